@@ -1,0 +1,82 @@
+#include "app/program.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "sim/routines.h"
+#include "ui/controls.h"
+#include "ui/main_window.h"
+#include "ui/text_codec.h"
+#include "values/text.h"
+
+namespace app {
+
+namespace {
+
+template <typename T>
+T* Control(ui::MainWindow& window, std::u16string_view name) {
+    auto* control = qobject_cast<T*>(window.Control(name));
+    Q_ASSERT(control);
+    return control;
+}
+
+// Until the toolkit is up, a missing display shows up as a fatal message from
+// the platform plugin followed by an abort. Say it in one line and leave.
+void StartUpMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtFatalMsg) {
+        std::fputs("qorvane-seo: 无法连接到图形显示，请在桌面会话中启动 (cannot open the display)\n", stderr);
+        std::_Exit(EXIT_FAILURE);
+    }
+    if (context.category && QByteArrayView(context.category).startsWith("qt.qpa"))
+        return;  // the platform plugin's own complaints come before the fatal one
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+// An error the program cannot go on from: reported in a modal box, then the
+// process ends.
+[[noreturn]] void ReportFatalError(std::string_view message) {
+    std::fprintf(stderr, "qorvane-seo: %.*s\n", static_cast<int>(message.size()), message.data());
+    if (qApp) {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral(u"错误"),
+                        QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())), QMessageBox::Ok);
+        box.button(QMessageBox::Ok)->setText(QStringLiteral(u"确定"));
+        box.exec();
+    }
+    std::_Exit(EXIT_FAILURE);
+}
+
+}  // namespace
+
+void BindRoutines(ui::MainWindow& window) {
+    QObject::connect(Control<QPushButton>(window, u"按钮1"), &QPushButton::clicked, &window, [] { sim::OnStartClicked(); });
+    QObject::connect(Control<QPushButton>(window, u"按钮3"), &QPushButton::clicked, &window, [] { sim::BuildProxyTable(); });
+    QObject::connect(Control<ui::FormTimer>(window, u"时钟__1"), &ui::FormTimer::Ticked, &window, [] { sim::OnLoadTick(); });
+    QObject::connect(Control<ui::FormTimer>(window, u"时钟1"), &ui::FormTimer::Ticked, &window, [] { sim::OnClickTick(); });
+}
+
+int RunProgram(int argc, char** argv) {
+    // The program takes no arguments: the toolkit sees the program name alone.
+    int toolkitArgc = argc > 0 ? 1 : 0;
+    qInstallMessageHandler(StartUpMessageHandler);
+    QApplication application(toolkitArgc, argv);
+    qInstallMessageHandler(nullptr);
+    values::SetFatalErrorHandler(ReportFatalError);
+
+    // A Chinese program: Han characters take their Simplified Chinese forms
+    // whatever the user's locale.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::SimplifiedHanScript, QLocale::China));
+
+    ui::MainWindow window;
+    BindRoutines(window);
+    sim::OnWindowCreated();
+    window.CentreOnScreen();
+    window.show();
+    return application.exec();
+}
+
+}  // namespace app

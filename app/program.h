@@ -1,0 +1,20 @@
+// Start-up and shut-down of the program, and the bindings of control events
+// to the program's routines.
+#pragma once
+
+namespace ui {
+class MainWindow;
+}
+
+namespace app {
+
+// Connects the five events of the form to their routines: 按钮1 and 按钮3
+// clicked, the ticks of 时钟__1 and 时钟1. The created event is delivered by
+// RunProgram itself. No other event has a routine.
+void BindRoutines(ui::MainWindow& window);
+
+// Builds the window hidden, delivers the created event, shows the window and
+// runs the event loop until the window is closed. Returns the exit code.
+int RunProgram(int argc, char** argv);
+
+}  // namespace app

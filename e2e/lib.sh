@@ -1,0 +1,81 @@
+# Shared pieces of the end-to-end tests: a real X server (Xvfb) with a real
+# window manager (openbox), the program started in it, and xdotool/xprop to
+# act and look as a user would. Source it; every test runs in its own session.
+set -euo pipefail
+
+readonly SCREEN_WIDTH=1280 SCREEN_HEIGHT=800
+readonly TITLE='QorvaneSEO关键词优化软件'
+PROGRAM=${PROGRAM:?PROGRAM must name the built program}
+WORK=$(mktemp -d)
+APP_PID=
+WINDOW=
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+pass() { echo "ok: $*"; }
+
+cleanup() {
+    [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
+    [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null || true
+    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# Starts Xvfb on a free display and openbox on it.
+start_desktop() {
+    exec 3<> "$WORK/displayfd"
+    Xvfb -displayfd 3 -screen 0 "${SCREEN_WIDTH}x${SCREEN_HEIGHT}x24" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 100); do
+        [ -s "$WORK/displayfd" ] && break
+        sleep 0.05
+    done
+    DISPLAY=":$(head -n1 "$WORK/displayfd")"
+    export DISPLAY
+    openbox >"$WORK/openbox.log" 2>&1 &
+    WM_PID=$!
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.05
+    done
+    fail "openbox did not start"
+}
+
+# Starts the program and waits for its window to be mapped; sets WINDOW.
+start_program() {
+    "$PROGRAM" >"$WORK/program.out" 2>"$WORK/program.err" &
+    APP_PID=$!
+    WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name 'QorvaneSEO' | head -n1) || fail "no window appeared"
+    # Let the window manager finish framing it.
+    for _ in $(seq 100); do
+        xprop -id "$WINDOW" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && break
+        sleep 0.05
+    done
+}
+
+# Waits for the program to end; echoes its exit code.
+wait_exit() {
+    local code=0
+    for _ in $(seq 200); do
+        kill -0 "$APP_PID" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill -0 "$APP_PID" 2>/dev/null && fail "the program did not end"
+    wait "$APP_PID" || code=$?
+    APP_PID=
+    echo "$code"
+}
+
+# "x y width height" of the window's client area on the screen.
+client_geometry() {
+    xwininfo -id "$WINDOW" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
+}
+
+# "left right top bottom" of the frame the window manager drew around it.
+frame_extents() {
+    xprop -id "$WINDOW" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g'
+}
+
+window_state() {
+    xprop -id "$WINDOW" WM_STATE | awk '/window state/{print $3}'
+}

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The window on a real desktop: title, fixed frame, centred, minimise and
+# restore, no maximise, and Esc or the close box end the program with 0.
+source "$(dirname "$0")/lib.sh"
+start_desktop
+start_program
+
+title=$(xprop -id "$WINDOW" _NET_WM_NAME | sed 's/^[^"]*"//; s/"$//')
+[ "$title" = "$TITLE" ] || fail "title is '$title'"
+pass "title"
+
+read -r x y w h <<<"$(client_geometry)"
+[ "$w" -eq 720 ] && [ "$h" -eq 448 ] || fail "client area is ${w}x${h}"
+read -r left right top bottom <<<"$(frame_extents)"
+frame_x=$((x - left)) frame_y=$((y - top))
+want_x=$(((SCREEN_WIDTH - 723) / 2)) want_y=$(((SCREEN_HEIGHT - 490) / 2))
+[ "$frame_x" -eq "$want_x" ] && [ "$frame_y" -eq "$want_y" ] || fail "frame at $frame_x,$frame_y, want $want_x,$want_y"
+pass "centred: frame at $frame_x,$frame_y"
+
+xprop -id "$WINDOW" WM_NORMAL_HINTS | grep -q 'minimum size: 720 by 448' || fail "no minimum size"
+xprop -id "$WINDOW" WM_NORMAL_HINTS | grep -q 'maximum size: 720 by 448' || fail "no maximum size"
+actions=$(xprop -id "$WINDOW" _NET_WM_ALLOWED_ACTIONS)
+grep -q MAXIMIZE <<<"$actions" && fail "the window manager offers maximise: $actions"
+grep -q RESIZE <<<"$actions" && fail "the window manager offers resize: $actions"
+grep -q MINIMIZE <<<"$actions" || fail "no minimise: $actions"
+pass "fixed frame, minimise without maximise"
+
+# A user tries anyway: a double click on the caption (openbox maximises on it)
+# and a resize request.
+title_x=$((frame_x + 200)) title_y=$((frame_y + top / 2))
+xdotool mousemove "$title_x" "$title_y" click --repeat 2 --delay 80 1
+xdotool windowsize "$WINDOW" 900 700
+sleep 0.5
+read -r x2 y2 w2 h2 <<<"$(client_geometry)"
+[ "$w2" -eq 720 ] && [ "$h2" -eq 448 ] || fail "window became ${w2}x${h2}"
+pass "cannot be maximised or resized"
+
+xdotool windowminimize --sync "$WINDOW"
+[ "$(window_state)" = Iconic ] || fail "not minimised: $(window_state)"
+xdotool windowactivate --sync "$WINDOW"
+sleep 0.3
+[ "$(window_state)" = Normal ] || fail "not restored: $(window_state)"
+read -r x3 y3 w3 h3 <<<"$(client_geometry)"
+[ "$w3" -eq 720 ] && [ "$h3" -eq 448 ] || fail "restored at ${w3}x${h3}"
+pass "minimise and restore"
+
+# Esc in a box with text in it closes at once, asking nothing.
+xdotool windowfocus --sync "$WINDOW"
+xdotool type --delay 20 'abc'
+xdotool key Escape
+code=$(wait_exit)
+[ "$code" -eq 0 ] || fail "Esc ended the program with $code"
+pass "Esc closes, exit code 0"
+
+# The close box of the frame does the same.
+start_program
+read -r x y w h <<<"$(client_geometry)"
+read -r left right top bottom <<<"$(frame_extents)"
+xdotool mousemove $((x + w + right - 10)) $((y - top / 2)) click 1
+code=$(wait_exit)
+[ "$code" -eq 0 ] || fail "the close box ended the program with $code"
+[ -s "$WORK/program.err" ] && grep -v -E 'XDG_RUNTIME_DIR' "$WORK/program.err" >&2 && fail "the program complained"
+pass "close box closes, exit code 0"

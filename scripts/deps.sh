@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the Debian packages a task needs, and only those that are missing.
+#   scripts/deps.sh build   what building the program takes
+#   scripts/deps.sh test    that, plus what the headless tests take
+set -euo pipefail
+
+build_packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-noto-cjk)
+test_packages=(libgtest-dev xvfb openbox xdotool x11-utils locales dbus at-spi2-core
+               python3-pyatspi strace desktop-file-utils clang libclang-rt-14-dev dpkg-dev)
+
+packages=("${build_packages[@]}")
+[ "${1:-build}" = test ] && packages+=("${test_packages[@]}")
+
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+if [ "${#missing[@]}" -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+if [ "${1:-build}" = test ] && ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+    # A locale that writes a decimal comma, for the locale-independence tests.
+    grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null || echo 'de_DE.UTF-8 UTF-8' >> /etc/locale.gen
+    locale-gen >/dev/null
+fi

@@ -1,0 +1,9 @@
+#include "sim/routines.h"
+
+namespace sim {
+
+void OnLoadTick() {}
+
+void BuildProxyTable() {}
+
+}  // namespace sim

@@ -1,0 +1,126 @@
+#include "ui/control_services.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidgetItem>
+
+#include "ui/controls.h"
+#include "ui/main_window.h"
+#include "ui/text_codec.h"
+
+namespace ui {
+
+namespace {
+
+QByteArrayView Bytes(std::string_view text) {
+    return QByteArrayView(text.data(), static_cast<qsizetype>(values::Terminated(text).size()));
+}
+
+values::Text ToText(const QByteArray& bytes) {
+    return values::Text(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+[[noreturn]] void NoSuchControl(ControlRef control, const char* kind) {
+    qFatal("the main window has no %s named %s", kind,
+           qPrintable(QString::fromUtf16(control.data(), static_cast<qsizetype>(control.size()))));
+}
+
+template <typename T>
+T* Find(ControlRef control, const char* kind) {
+    MainWindow* window = MainWindow::Instance();
+    auto* object = window ? qobject_cast<T*>(window->Control(control)) : nullptr;
+    if (!object)
+        NoSuchControl(control, kind);
+    return object;
+}
+
+QObject* FindTextControl(ControlRef control) {
+    MainWindow* window = MainWindow::Instance();
+    QObject* object = window ? window->Control(control) : nullptr;
+    if (!qobject_cast<QLineEdit*>(object) && !qobject_cast<BufferEdit*>(object) && !qobject_cast<QLabel*>(object))
+        NoSuchControl(control, "edit box or label");
+    return object;
+}
+
+}  // namespace
+
+values::Text GetControlText(ControlRef control) {
+    QObject* object = FindTextControl(control);
+    if (auto* buffer = qobject_cast<BufferEdit*>(object))
+        return ToText(buffer->Bytes());
+    if (auto* edit = qobject_cast<QLineEdit*>(object))
+        return ToText(EncodeText(edit->text()));
+    return ToText(EncodeText(static_cast<QLabel*>(object)->text()));
+}
+
+void SetControlText(ControlRef control, std::string_view text) {
+    QObject* object = FindTextControl(control);
+    if (auto* buffer = qobject_cast<BufferEdit*>(object)) {
+        buffer->SetBytes(Bytes(text).toByteArray());
+    } else if (auto* edit = qobject_cast<QLineEdit*>(object)) {
+        edit->setText(DecodeText(Bytes(text)));
+        edit->setCursorPosition(0);
+    } else {
+        static_cast<QLabel*>(object)->setText(DecodeText(Bytes(text)));
+    }
+}
+
+void SetTimerPeriod(ControlRef timer, int32_t period) {
+    Find<FormTimer>(timer, "timer")->SetPeriod(period);
+}
+
+void AppendEditText(ControlRef control, std::string_view text) {
+    QObject* object = FindTextControl(control);
+    if (auto* buffer = qobject_cast<BufferEdit*>(object)) {
+        buffer->AppendBytes(Bytes(text).toByteArray());
+    } else if (auto* edit = qobject_cast<QLineEdit*>(object)) {
+        edit->end(false);
+        edit->insert(DecodeText(Bytes(text)));
+    } else {
+        NoSuchControl(control, "edit box");
+    }
+}
+
+void ClearRows(ControlRef list) {
+    Find<ReportListView>(list, "list view")->setRowCount(0);
+}
+
+int32_t AddRow(ControlRef list) {
+    auto* view = Find<ReportListView>(list, "list view");
+    const int row = view->rowCount();
+    view->insertRow(row);
+    return row;
+}
+
+void SetCellText(ControlRef list, int32_t row, int32_t column, std::string_view text) {
+    auto* view = Find<ReportListView>(list, "list view");
+    QTableWidgetItem* item = view->item(row, column);
+    if (!item) {
+        item = new QTableWidgetItem;
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);  // cells are never edited
+        view->setItem(row, column, item);
+    }
+    item->setText(DecodeText(Bytes(text)));
+}
+
+int32_t RowCount(ControlRef list) {
+    return Find<ReportListView>(list, "list view")->rowCount();
+}
+
+void ShowMessage(std::string_view text) {
+    // No owner window: the box is centred on the screen and application modal,
+    // so the main window is disabled until it is dismissed.
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral(u"信息："), DecodeText(Bytes(text)), QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral(u"确定"));
+    box.exec();
+}
+
+values::Text ProgramText(std::u16string_view text) {
+    return ToText(EncodeText(QStringView(text.data(), static_cast<qsizetype>(text.size()))));
+}
+
+}  // namespace ui

@@ -1,0 +1,240 @@
+#include "ui/controls.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionTabWidgetFrame>
+#include <QStyledItemDelegate>
+#include <QStylePainter>
+#include <QTabBar>
+#include <QTextCursor>
+
+#include <algorithm>
+
+#include "ui/text_codec.h"
+
+namespace ui {
+
+// ---------------------------------------------------------------- FormTimer
+
+FormTimer::FormTimer(QObject* parent) : QObject(parent) {
+    // A coarse timer may fire up to 5 % early and drifts; the form's timers
+    // keep their period to the millisecond.
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        if (period_ > 0)  // a tick that fell due before the timer was stopped is dropped
+            emit Ticked();
+    });
+}
+
+void FormTimer::SetPeriod(int period) {
+    period = std::max(period, 0);
+    if (period == period_)
+        return;  // an unchanged period keeps the phase
+    period_ = period;
+    timer_.stop();
+    if (period_ > 0)
+        timer_.start(std::max(period_, kShortestInterval));
+}
+
+// ---------------------------------------------------------------- BufferEdit
+
+BufferEdit::BufferEdit(QWidget* parent) : QPlainTextEdit(parent) {
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setUndoRedoEnabled(false);  // appended text is not recorded for undo
+}
+
+void BufferEdit::SetBytes(const QByteArray& bytes) {
+    bytes_ = bytes;
+    setPlainText(DecodeText(bytes));
+}
+
+void BufferEdit::AppendBytes(const QByteArray& bytes) {
+    bytes_ += bytes;
+    QTextCursor cursor = textCursor();
+    cursor.movePosition(QTextCursor::End);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    insertPlainText(DecodeText(bytes));
+}
+
+// ---------------------------------------------------------------- ReportListView
+
+namespace {
+
+// Paints the selection in the first cell of a row only, and only while the
+// list has the focus; the hot row's first cell is underlined in the link colour.
+class ReportItemDelegate : public QStyledItemDelegate {
+public:
+    explicit ReportItemDelegate(ReportListView* view) : QStyledItemDelegate(view), view_(view) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const bool firstCell = index.column() == 0;
+        if (!firstCell || !view_->hasFocus())
+            option->state &= ~QStyle::State_Selected;
+        if (!firstCell)
+            option->state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
+        if (firstCell && index.row() == view_->HotRow()) {
+            option->font.setUnderline(true);
+            option->palette.setColor(QPalette::Text, option->palette.color(QPalette::Link));
+        }
+    }
+
+private:
+    ReportListView* view_;
+};
+
+}  // namespace
+
+ReportListView::ReportListView(QWidget* parent) : QTableWidget(parent) {
+    setItemDelegate(new ReportItemDelegate(this));
+    setShowGrid(true);
+    setWordWrap(false);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSortingEnabled(false);
+    setTabKeyNavigation(false);  // Tab leaves the list instead of walking its cells
+    setMouseTracking(true);
+    setCornerButtonEnabled(false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    horizontalHeader()->setSectionsClickable(true);  // pressable, but a click does nothing
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSortIndicatorShown(false);
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    hoverTimer_.setSingleShot(true);
+    hoverTimer_.setInterval(kHoverSelectDelay);
+    connect(&hoverTimer_, &QTimer::timeout, this, [this] {
+        if (hotRow_ >= 0)
+            selectRow(hotRow_);
+    });
+}
+
+void ReportListView::SetHotRow(int row) {
+    if (row == hotRow_)
+        return;
+    hotRow_ = row;
+    if (row >= 0) {
+        viewport()->setCursor(Qt::PointingHandCursor);
+        hoverTimer_.start();
+    } else {
+        viewport()->unsetCursor();
+        hoverTimer_.stop();
+    }
+    viewport()->update();
+}
+
+void ReportListView::mouseMoveEvent(QMouseEvent* event) {
+    QTableWidget::mouseMoveEvent(event);
+    SetHotRow(rowAt(event->position().toPoint().y()));
+}
+
+void ReportListView::mouseReleaseEvent(QMouseEvent* event) {
+    QTableWidget::mouseReleaseEvent(event);
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && index.isValid()
+        && !style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, this))
+        emit activated(index);  // styles that activate on single click have done so already
+}
+
+void ReportListView::leaveEvent(QEvent* event) {
+    QTableWidget::leaveEvent(event);
+    SetHotRow(-1);
+}
+
+void ReportListView::focusInEvent(QFocusEvent* event) {
+    QTableWidget::focusInEvent(event);
+    viewport()->update();
+}
+
+void ReportListView::focusOutEvent(QFocusEvent* event) {
+    QTableWidget::focusOutEvent(event);
+    viewport()->update();
+}
+
+// ---------------------------------------------------------------- TabControl
+
+namespace {
+
+// A page covers the whole tab control and draws the pane frame below the
+// tab strip; its own children are placed in the tab control's coordinates.
+class TabPage : public QWidget {
+public:
+    TabPage(QTabBar* bar, QWidget* parent) : QWidget(parent), bar_(bar) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionTabWidgetFrame option;
+        option.initFrom(this);
+        option.shape = QTabBar::RoundedNorth;
+        option.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+        option.tabBarSize = bar_->size();
+        option.tabBarRect = bar_->geometry();
+        if (bar_->currentIndex() >= 0)
+            option.selectedTabRect = bar_->tabRect(bar_->currentIndex()).translated(bar_->pos());
+        const int overlap = style()->pixelMetric(QStyle::PM_TabBarBaseOverlap, nullptr, this);
+        option.rect = rect().adjusted(0, bar_->height() - overlap, 0, 0);
+        painter.drawPrimitive(QStyle::PE_FrameTabWidget, option);
+    }
+
+private:
+    QTabBar* bar_;
+};
+
+}  // namespace
+
+TabControl::TabControl(QWidget* parent)
+    : QWidget(parent), bar_(new QTabBar(this)), pages_(new QStackedWidget(this)) {
+    bar_->setFocusPolicy(Qt::NoFocus);  // Tab never stops on the tab strip
+    bar_->setExpanding(false);
+    bar_->setDrawBase(false);
+    bar_->raise();
+    connect(bar_, &QTabBar::currentChanged, this, [this](int index) {
+        pages_->setCurrentIndex(index);
+        emit CurrentChanged(index);
+    });
+}
+
+QWidget* TabControl::AddPage(const QString& title) {
+    auto* page = new TabPage(bar_, pages_);
+    pages_->addWidget(page);
+    bar_->addTab(title);
+    return page;
+}
+
+QWidget* TabControl::Page(int index) const {
+    return pages_->widget(index);
+}
+
+int TabControl::PageCount() const {
+    return pages_->count();
+}
+
+int TabControl::CurrentIndex() const {
+    return bar_->currentIndex();
+}
+
+void TabControl::SetCurrentIndex(int index) {
+    bar_->setCurrentIndex(index);
+}
+
+void TabControl::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    pages_->setGeometry(rect());
+    const QSize barSize = bar_->sizeHint();
+    bar_->setGeometry(0, 0, std::min(width(), barSize.width()), barSize.height());
+}
+
+}  // namespace ui

@@ -1,0 +1,115 @@
+// The control kinds of the form that plain Qt widgets do not cover as they
+// are: a timer with a period property, a multi-line box that keeps its text
+// byte for byte, the report-view list and the tab control.
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTimer>
+#include <QWidget>
+
+class QStackedWidget;
+class QTabBar;
+
+namespace ui {
+
+// A timer of the form. The period is in milliseconds; 0 means stopped.
+// Setting the period it already has keeps the phase; any other positive
+// period restarts it from the moment of the call. Periods from 1 to 9 tick
+// every 10 ms, the shortest interval the form's timers allow. Ticks never pile
+// up: after a long routine, one tick comes, not a burst.
+class FormTimer : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int kShortestInterval = 10;
+
+    explicit FormTimer(QObject* parent);
+
+    [[nodiscard]] int Period() const { return period_; }
+    void SetPeriod(int period);
+
+signals:
+    void Ticked();
+
+private:
+    QTimer timer_;
+    int period_ = 0;
+};
+
+// The multi-line edit box. A plain text widget turns CR LF into paragraph
+// breaks, so the box keeps its exact content beside what it displays, and
+// that content is what the control services read back.
+class BufferEdit : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    explicit BufferEdit(QWidget* parent);
+
+    [[nodiscard]] const QByteArray& Bytes() const { return bytes_; }
+    void SetBytes(const QByteArray& bytes);
+    void AppendBytes(const QByteArray& bytes);
+
+private:
+    QByteArray bytes_;
+};
+
+// The report-view list: grid lines, a header whose clicks do nothing, one
+// selected row at most, painted in the first cell only and only while the
+// list has the focus. The row under the pointer is hot: its first cell is
+// underlined and the pointer becomes a hand; resting on a row selects it, and
+// a single click activates it.
+class ReportListView : public QTableWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kHoverSelectDelay = 400;  // ms the pointer rests before the row is selected
+
+    explicit ReportListView(QWidget* parent);
+
+    [[nodiscard]] int HotRow() const { return hotRow_; }
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void SetHotRow(int row);
+
+    QTimer hoverTimer_;
+    int hotRow_ = -1;
+};
+
+// The tab control. Its pages cover the whole control, tab strip included, so
+// a page's children are placed in the tab control's own coordinates. Picking
+// a tab hides every other page with everything on it.
+class TabControl : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TabControl(QWidget* parent);
+
+    QWidget* AddPage(const QString& title);
+    [[nodiscard]] QWidget* Page(int index) const;
+    [[nodiscard]] int PageCount() const;
+    [[nodiscard]] int CurrentIndex() const;
+    void SetCurrentIndex(int index);
+    [[nodiscard]] QTabBar* TabBar() const { return bar_; }
+
+signals:
+    void CurrentChanged(int index);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QTabBar* bar_;
+    QStackedWidget* pages_;
+};
+
+}  // namespace ui

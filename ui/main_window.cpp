@@ -1,0 +1,215 @@
+#include "ui/main_window.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <limits>
+
+#include "ui/controls.h"
+
+namespace ui {
+
+namespace {
+
+MainWindow* g_instance = nullptr;
+
+QString ToQString(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Combo box list lines one pixel taller than the toolkit's default.
+class ComboItemDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(0, 1);
+    }
+};
+
+QComboBox* CreateComboBox(const FormControl& control, QWidget* parent, bool editable) {
+    auto* combo = new QComboBox(parent);
+    combo->setItemDelegate(new ComboItemDelegate(combo));
+    combo->setEditable(editable);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    for (std::u16string_view item : control.items)
+        combo->addItem(ToQString(item));  // blank items are real entries too
+    if (editable) {
+        combo->setCompleter(nullptr);  // the field shows what is typed, nothing more
+        combo->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+        combo->setCurrentIndex(-1);
+        combo->setEditText(ToQString(control.text));
+    } else {
+        combo->setCurrentIndex(static_cast<int>(combo->findText(ToQString(control.text))));
+    }
+    return combo;
+}
+
+QLabel* CreateLabel(const FormControl& control, QWidget* parent, bool transparent) {
+    auto* label = new QLabel(ToQString(control.text), parent);
+    label->setTextFormat(Qt::PlainText);  // captions are texts, never markup
+    label->setWordWrap(false);
+    if (transparent)
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+}
+
+ReportListView* CreateListView(const FormControl& control, QWidget* parent) {
+    auto* list = new ReportListView(parent);
+    list->setColumnCount(static_cast<int>(control.items.size()));
+    QStringList headers;
+    for (std::u16string_view header : control.items)
+        headers << ToQString(header);
+    list->setHorizontalHeaderLabels(headers);
+    for (size_t column = 0; column < control.widths.size(); ++column)
+        list->setColumnWidth(static_cast<int>(column), control.widths[column]);
+    return list;
+}
+
+}  // namespace
+
+MainWindow::MainWindow()
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("MainWindow"));
+    setWindowTitle(ToQString(kWindowTitle));
+    setFixedSize(kClientSize);
+
+    for (const FormControl& control : FormControls()) {
+        QObject* parentObject = control.parent.empty() ? this : Control(control.parent);
+        auto* parent = qobject_cast<QWidget*>(parentObject);
+        Q_ASSERT_X(parent, "MainWindow", "a control's parent comes before it in the form");
+        const QString name = ToQString(control.name);
+        Q_ASSERT_X(!controls_.contains(name), "MainWindow", "control names are unique");
+        QObject* object = Create(control, parent);
+        object->setObjectName(name);
+        controls_.insert(name, object);
+        if (auto* widget = qobject_cast<QWidget*>(object)) {
+            QRect place = control.place;
+            if (control.kind == Kind::TransLabel)  // a caption wider than its box widens the box
+                place.setWidth(std::max(place.width(), widget->sizeHint().width()));
+            widget->setGeometry(place);
+            if (control.hidden)
+                widget->hide();
+        }
+    }
+
+    SetUpFocusOrder();
+    connect(tabs_, &TabControl::CurrentChanged, this, &MainWindow::FocusFirstControlOnPage);
+
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+
+    g_instance = this;
+}
+
+MainWindow::~MainWindow() {
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+MainWindow* MainWindow::Instance() {
+    return g_instance;
+}
+
+QObject* MainWindow::Control(std::u16string_view name) const {
+    return controls_.value(ToQString(name), nullptr);
+}
+
+QObject* MainWindow::Create(const FormControl& control, QWidget* parent) {
+    switch (control.kind) {
+    case Kind::Tab: {
+        tabs_ = new TabControl(parent);
+        for (int page = 0; page < static_cast<int>(control.items.size()); ++page) {
+            QWidget* pageWidget = tabs_->AddPage(ToQString(control.items[static_cast<size_t>(page)]));
+            const QString pageName = QString::fromStdU16String(PageName(control.name, page));
+            pageWidget->setObjectName(pageName);
+            controls_.insert(pageName, pageWidget);
+        }
+        return tabs_;
+    }
+    case Kind::GroupBox:
+        return new QGroupBox(parent);
+    case Kind::TransLabel:
+        return CreateLabel(control, parent, true);
+    case Kind::Label:
+        return CreateLabel(control, parent, false);
+    case Kind::EditBox: {
+        auto* edit = new QLineEdit(ToQString(control.text), parent);
+        edit->setMaxLength(std::numeric_limits<int>::max());
+        edit->setCursorPosition(0);
+        return edit;
+    }
+    case Kind::MultiLineEdit:
+        return new BufferEdit(parent);
+    case Kind::Button: {
+        auto* button = new QPushButton(ToQString(control.text), parent);
+        button->setAutoDefault(false);  // Enter never presses a button
+        button->setDefault(false);
+        return button;
+    }
+    case Kind::PickList:
+        return CreateComboBox(control, parent, false);
+    case Kind::EditableCombo:
+        return CreateComboBox(control, parent, true);
+    case Kind::ListView:
+        return CreateListView(control, parent);
+    case Kind::Timer:
+        return new FormTimer(parent);
+    }
+    Q_UNREACHABLE();
+}
+
+void MainWindow::SetUpFocusOrder() {
+    QWidget* previous = nullptr;
+    for (std::u16string_view name : FocusOrder()) {
+        auto* widget = qobject_cast<QWidget*>(Control(name));
+        Q_ASSERT(widget);
+        if (previous)
+            setTabOrder(previous, widget);
+        previous = widget;
+    }
+    // The window's first focus goes to the first control of the order.
+    if (auto* first = qobject_cast<QWidget*>(Control(FocusOrder().front())))
+        first->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::FocusFirstControlOnPage(int page) {
+    QWidget* pageWidget = tabs_->Page(page);
+    for (std::u16string_view name : FocusOrder()) {
+        auto* widget = qobject_cast<QWidget*>(Control(name));
+        if (widget && pageWidget->isAncestorOf(widget) && widget->isVisibleTo(pageWidget)) {
+            widget->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+void MainWindow::CentreOnScreen() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    // Integer division truncates toward zero, as the placement rule wants.
+    move(area.x() + (area.width() - kWindowOuterSize.width()) / 2,
+         area.y() + (area.height() - kWindowOuterSize.height()) / 2);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // The window's timers end with it: no tick reaches a routine after the close.
+    for (FormTimer* timer : findChildren<FormTimer*>())
+        timer->SetPeriod(0);
+    QWidget::closeEvent(event);
+}
+
+}  // namespace ui
