@@ -96,6 +96,8 @@ int32_t AddRow(ControlRef list) {
 
 void SetCellText(ControlRef list, int32_t row, int32_t column, std::string_view text) {
     auto* view = Find<ReportListView>(list, "list view");
+    if (row < 0 || row >= view->rowCount() || column < 0 || column >= view->columnCount())
+        return;  // a cell the list does not have: nothing to show it in
     QTableWidgetItem* item = view->item(row, column);
     if (!item) {
         item = new QTableWidgetItem;

@@ -39,7 +39,8 @@ void ClearRows(ControlRef list);
 // Adds an empty row after the last and returns its 0-based index.
 [[nodiscard]] int32_t AddRow(ControlRef list);
 
-// Sets the text of one cell; row and column are 0-based.
+// Sets the text of one cell; row and column are 0-based. A cell outside the
+// list's rows and columns is left alone.
 void SetCellText(ControlRef list, int32_t row, int32_t column, std::string_view text);
 
 // The number of rows of a list view.

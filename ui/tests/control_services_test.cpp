@@ -124,6 +124,11 @@ void ControlServicesTest::listRows() {
     QCOMPARE(view->item(1, 0)->text(), QStringLiteral("2"));
     QVERIFY(!(view->item(1, 0)->flags() & Qt::ItemIsEditable));
     QVERIFY(!view->item(0, 0));  // a new row's cells are empty
+    SetCellText(list, 1, 5, "x");   // past the last column
+    SetCellText(list, 3, 0, "x");   // past the last row
+    SetCellText(list, -1, 0, "x");
+    QCOMPARE(view->columnCount(), 5);
+    QCOMPARE(RowCount(list), 3);
     ClearRows(list);
     QCOMPARE(RowCount(list), 0);
     QCOMPARE(view->columnCount(), 5);

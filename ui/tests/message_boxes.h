@@ -1,9 +1,9 @@
 // Test helper: answers the program's modal message boxes as a user would.
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QStringList>
 #include <QTimer>
 
@@ -21,13 +21,20 @@ struct SeenMessageBox {
     bool hasOwner = false;
 };
 
-// While alive, watches for a message box to become the active modal widget,
-// records it and presses its OK button after `delay` ms. `onOpen`, when given,
-// runs once per box while it is open (before it is dismissed).
+// While alive, watches for message boxes to become the active modal widget,
+// records each one once and presses its OK button after a delay: `delay` ms,
+// or what `delayFor` says for the box's text. `onOpen`, when given, runs once
+// per box while it is open.
 class MessageBoxAnswerer {
 public:
-    explicit MessageBoxAnswerer(int delay = 0, std::function<void(QMessageBox*)> onOpen = {})
-        : delay_(delay), onOpen_(std::move(onOpen)) {
+    using DelayFor = std::function<int(const QString& text)>;
+    using OnOpen = std::function<void(QMessageBox*)>;
+
+    explicit MessageBoxAnswerer(int delay = 0, OnOpen onOpen = {})
+        : MessageBoxAnswerer([delay](const QString&) { return delay; }, std::move(onOpen)) {}
+
+    explicit MessageBoxAnswerer(DelayFor delayFor, OnOpen onOpen = {})
+        : delayFor_(std::move(delayFor)), onOpen_(std::move(onOpen)) {
         poll_.setInterval(2);
         QObject::connect(&poll_, &QTimer::timeout, &poll_, [this] { Poll(); });
         poll_.start();
@@ -44,9 +51,9 @@ public:
 private:
     void Poll() {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || box == current_)
+        if (!box || box->property("answered").toBool())
             return;
-        current_ = box;
+        box->setProperty("answered", true);
         SeenMessageBox seen;
         seen.title = box->windowTitle();
         seen.text = box->text();
@@ -59,16 +66,15 @@ private:
         seen_.append(seen);
         if (onOpen_)
             onOpen_(box);
-        QTimer::singleShot(delay_, box, [box] {
+        QTimer::singleShot(delayFor_(seen.text), box, [box] {
             if (QAbstractButton* ok = box->button(QMessageBox::Ok))
                 ok->click();
         });
     }
 
-    int delay_;
-    std::function<void(QMessageBox*)> onOpen_;
+    DelayFor delayFor_;
+    OnOpen onOpen_;
     QTimer poll_;
-    QMessageBox* current_ = nullptr;
     QList<SeenMessageBox> seen_;
 };
 
