@@ -1,7 +1,8 @@
 #include "app/program.h"
 
 #include <QApplication>
-#include <QLocale>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -52,6 +53,29 @@ void StartUpMessageHandler(QtMsgType type, const QMessageLogContext& context, co
 
 }  // namespace
 
+void PreferSimplifiedChineseGlyphs() {
+    // Font fallback picks Han glyphs by the user's locale, so under a
+    // non-Chinese locale the same characters come out in Japanese forms.
+    static constexpr const char* kSimplifiedChineseFamilies[] = {
+        "Noto Sans CJK SC", "Source Han Sans SC", "Source Han Sans CN", "WenQuanYi Micro Hei",
+        "WenQuanYi Zen Hei", "Microsoft YaHei", "PingFang SC", "SimSun",
+    };
+    QFont font = QApplication::font();
+    const QString primary = QFontInfo(font).family();
+    const bool primaryDrawsHan = QFontDatabase::writingSystems(primary).contains(QFontDatabase::SimplifiedChinese);
+    QStringList families;
+    if (!primaryDrawsHan)
+        families << primary;  // Latin text keeps the desktop's font
+    for (const char* family : kSimplifiedChineseFamilies) {
+        if (QFontDatabase::hasFamily(QLatin1String(family)))
+            families << QLatin1String(family);
+    }
+    if (primaryDrawsHan)
+        families << primary;
+    font.setFamilies(families);
+    QApplication::setFont(font);
+}
+
 void BindRoutines(ui::MainWindow& window) {
     QObject::connect(Control<QPushButton>(window, u"按钮1"), &QPushButton::clicked, &window, [] { sim::OnStartClicked(); });
     QObject::connect(Control<QPushButton>(window, u"按钮3"), &QPushButton::clicked, &window, [] { sim::BuildProxyTable(); });
@@ -67,9 +91,7 @@ int RunProgram(int argc, char** argv) {
     qInstallMessageHandler(nullptr);
     values::SetFatalErrorHandler(ReportFatalError);
 
-    // A Chinese program: Han characters take their Simplified Chinese forms
-    // whatever the user's locale.
-    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::SimplifiedHanScript, QLocale::China));
+    PreferSimplifiedChineseGlyphs();
 
     ui::MainWindow window;
     BindRoutines(window);

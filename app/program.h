@@ -13,6 +13,10 @@ namespace app {
 // RunProgram itself. No other event has a routine.
 void BindRoutines(ui::MainWindow& window);
 
+// Makes Han characters take their Simplified Chinese forms whatever the
+// user's locale, where a font with those forms is installed.
+void PreferSimplifiedChineseGlyphs();
+
 // Builds the window hidden, delivers the created event, shows the window and
 // runs the event loop until the window is closed. Returns the exit code.
 int RunProgram(int argc, char** argv);
