@@ -11,6 +11,7 @@
 #include <QStylePainter>
 #include <QTabBar>
 #include <QTextCursor>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -165,42 +166,34 @@ void ReportListView::focusOutEvent(QFocusEvent* event) {
 
 // ---------------------------------------------------------------- TabControl
 
-namespace {
+TabPage::TabPage(QTabBar* bar, QWidget* parent) : QWidget(parent), bar_(bar) {}
 
-// A page covers the whole tab control and draws the pane frame below the
-// tab strip; its own children are placed in the tab control's coordinates.
-class TabPage : public QWidget {
-public:
-    TabPage(QTabBar* bar, QWidget* parent) : QWidget(parent), bar_(bar) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QStylePainter painter(this);
-        QStyleOptionTabWidgetFrame option;
-        option.initFrom(this);
-        option.shape = QTabBar::RoundedNorth;
-        option.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
-        option.tabBarSize = bar_->size();
-        option.tabBarRect = bar_->geometry();
-        if (bar_->currentIndex() >= 0)
-            option.selectedTabRect = bar_->tabRect(bar_->currentIndex()).translated(bar_->pos());
-        const int overlap = style()->pixelMetric(QStyle::PM_TabBarBaseOverlap, nullptr, this);
-        option.rect = rect().adjusted(0, bar_->height() - overlap, 0, 0);
-        painter.drawPrimitive(QStyle::PE_FrameTabWidget, option);
-    }
-
-private:
-    QTabBar* bar_;
-};
-
-}  // namespace
+void TabPage::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionTabWidgetFrame option;
+    option.initFrom(this);
+    option.shape = QTabBar::RoundedNorth;
+    option.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    option.tabBarSize = bar_->size();
+    option.tabBarRect = bar_->geometry();
+    if (bar_->currentIndex() >= 0)
+        option.selectedTabRect = bar_->tabRect(bar_->currentIndex()).translated(bar_->pos());
+    const int overlap = style()->pixelMetric(QStyle::PM_TabBarBaseOverlap, nullptr, this);
+    option.rect = rect().adjusted(0, bar_->height() - overlap, 0, 0);
+    painter.drawPrimitive(QStyle::PE_FrameTabWidget, option);
+}
 
 TabControl::TabControl(QWidget* parent)
     : QWidget(parent), bar_(new QTabBar(this)), pages_(new QStackedWidget(this)) {
     bar_->setFocusPolicy(Qt::NoFocus);  // Tab never stops on the tab strip
     bar_->setExpanding(false);
     bar_->setDrawBase(false);
+    bar_->setUsesScrollButtons(false);  // four short titles always fit
     bar_->raise();
+    // The strip's scroll buttons never show, but assistive technology lists them.
+    for (QToolButton* button : bar_->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+        button->setAccessibleName(button->objectName() == QLatin1String("ScrollLeftButton") ? QStringLiteral(u"向左滚动")
+                                                                                            : QStringLiteral(u"向右滚动"));
     connect(bar_, &QTabBar::currentChanged, this, [this](int index) {
         pages_->setCurrentIndex(index);
         emit CurrentChanged(index);

@@ -85,6 +85,22 @@ private:
     int hotRow_ = -1;
 };
 
+// A page of the tab control. It covers the whole control and draws the pane
+// frame below the tab strip; its children are placed in the tab control's
+// coordinates.
+class TabPage : public QWidget {
+    Q_OBJECT
+
+public:
+    TabPage(QTabBar* bar, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QTabBar* bar_;
+};
+
 // The tab control. Its pages cover the whole control, tab strip included, so
 // a page's children are placed in the tab control's own coordinates. Picking
 // a tab hides every other page with everything on it.

@@ -123,7 +123,42 @@ constexpr std::u16string_view kFocusOrder[] = {
     u"超级列表框1",
 };
 
+// What a screen reader calls the controls whose caption does not say it:
+// the grid boxes by row and column, the combo boxes and 编辑框28 by their
+// labels. Buttons and pages are called by their captions.
+constexpr AccessibleName kAccessibleNames[] = {
+    {u"编辑框1", u"第1行 关键词"}, {u"编辑框2", u"第1行 标题"}, {u"编辑框3", u"第1行 已点击"},
+    {u"编辑框4", u"第2行 关键词"}, {u"编辑框5", u"第2行 标题"}, {u"编辑框6", u"第2行 已点击"},
+    {u"编辑框7", u"第3行 关键词"}, {u"编辑框8", u"第3行 标题"}, {u"编辑框9", u"第3行 已点击"},
+    {u"编辑框10", u"第4行 关键词"}, {u"编辑框11", u"第4行 标题"}, {u"编辑框12", u"第4行 已点击"},
+    {u"编辑框13", u"第5行 关键词"}, {u"编辑框14", u"第5行 标题"}, {u"编辑框15", u"第5行 已点击"},
+    {u"编辑框16", u"第6行 关键词"}, {u"编辑框17", u"第6行 标题"}, {u"编辑框18", u"第6行 已点击"},
+    {u"编辑框19", u"第7行 关键词"}, {u"编辑框20", u"第7行 标题"}, {u"编辑框21", u"第7行 已点击"},
+    {u"编辑框22", u"第8行 关键词"}, {u"编辑框23", u"第8行 标题"}, {u"编辑框24", u"第8行 已点击"},
+    {u"编辑框25", u"第9行 关键词"}, {u"编辑框26", u"第9行 标题"}, {u"编辑框27", u"第9行 已点击"},
+    {u"组合框1", u"电脑系统"},
+    {u"组合框2", u"电脑系统 更换方式"},
+    {u"组合框4", u"更换IP"},
+    {u"组合框3", u"更换IP 更换方式"},
+    {u"编辑框28", u"最多搜索到第几页"},
+    {u"超级列表框1", u"全国代理IP列表"},
+};
+
+// Labels that name the control beside them for assistive technology.
+constexpr LabelFor kLabelBuddies[] = {
+    {u"透明标签28", u"组合框1"}, {u"透明标签29", u"组合框2"}, {u"透明标签31", u"组合框4"},
+    {u"透明标签30", u"组合框3"}, {u"透明标签32", u"编辑框28"},
+};
+
 }  // namespace
+
+std::span<const LabelFor> LabelBuddies() {
+    return kLabelBuddies;
+}
+
+std::span<const AccessibleName> AccessibleNames() {
+    return kAccessibleNames;
+}
 
 std::span<const FormControl> FormControls() {
     return kForm;

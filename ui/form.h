@@ -56,6 +56,24 @@ inline constexpr QSize kClientSize{720, 448};
 // both wrap. Only the controls of the page on screen take part.
 [[nodiscard]] std::span<const std::u16string_view> FocusOrder();
 
+struct AccessibleName {
+    std::u16string_view control;
+    std::u16string_view name;
+};
+
+// The names that assistive technology reads for controls whose own caption
+// does not tell them apart.
+[[nodiscard]] std::span<const AccessibleName> AccessibleNames();
+
+struct LabelFor {
+    std::u16string_view label;
+    std::u16string_view control;
+};
+
+// Labels that name the control beside them (a combo box or 编辑框28) for
+// assistive technology.
+[[nodiscard]] std::span<const LabelFor> LabelBuddies();
+
 // The name of page `index` (0-based) of tab control `tab`: u"选择夹1.1" and so on.
 [[nodiscard]] std::u16string PageName(std::u16string_view tab, int index);
 

@@ -4,7 +4,9 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QAbstractItemView>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "ui/accessibility.h"
 #include "ui/controls.h"
 
 namespace ui {
@@ -44,6 +47,14 @@ QComboBox* CreateComboBox(const FormControl& control, QWidget* parent, bool edit
     combo->setInsertPolicy(QComboBox::NoInsert);
     for (std::u16string_view item : control.items)
         combo->addItem(ToQString(item));  // blank items are real entries too
+    // Assistive technology picks an item by selecting it in the closed
+    // drop-down's list; make that pick the item, as a click in the open list does.
+    QObject::connect(combo->view()->selectionModel(), &QItemSelectionModel::selectionChanged, combo,
+                     [combo](const QItemSelection& selected) {
+                         if (combo->view()->isVisible() || selected.indexes().isEmpty())
+                             return;
+                         combo->setCurrentIndex(selected.indexes().front().row());
+                     });
     if (editable) {
         combo->setCompleter(nullptr);  // the field shows what is typed, nothing more
         combo->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
@@ -103,6 +114,16 @@ MainWindow::MainWindow()
                 widget->hide();
         }
     }
+
+    for (const AccessibleName& accessible : AccessibleNames()) {
+        if (auto* widget = qobject_cast<QWidget*>(Control(accessible.control)))
+            widget->setAccessibleName(ToQString(accessible.name));
+    }
+    for (const LabelFor& buddy : LabelBuddies()) {
+        if (auto* label = qobject_cast<QLabel*>(Control(buddy.label)))
+            label->setBuddy(qobject_cast<QWidget*>(Control(buddy.control)));
+    }
+    InstallAccessibility();
 
     SetUpFocusOrder();
     connect(tabs_, &TabControl::CurrentChanged, this, &MainWindow::FocusFirstControlOnPage);

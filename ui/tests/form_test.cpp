@@ -1,5 +1,6 @@
 // The main window as its form describes it: every control, where it is and
 // what it shows when the window opens.
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -219,6 +220,11 @@ void FormTest::comboBoxes() {
     modes->setCurrentIndex(1);
     QCOMPARE(modes->currentText(), QString());
     QCOMPARE(modes->currentIndex(), 1);
+
+    // Selecting an entry of the closed drop-down, as a screen reader does, picks it.
+    auto* systems = window.findChild<QComboBox*>(QStringLiteral(u"组合框1"));
+    systems->view()->selectionModel()->select(systems->model()->index(2, 0), QItemSelectionModel::ClearAndSelect);
+    QCOMPARE(systems->currentText(), QStringLiteral("win8"));
 }
 
 void FormTest::proxyList() {
