@@ -3,64 +3,14 @@ start of the optimisation driven through AT-SPI alone.
 
 Run by accessibility_test.sh inside its own D-Bus session with the AT-SPI bus
 up and the program started; needs Debian's python3 (python3-pyatspi)."""
-import sys
 import time
 
 import pyatspi
 
-TITLE = "QorvaneSEO关键词优化软件"
-failures = []
+from atspi_support import (by_role_and_name, check, finish, main_frame, message_box, message_text, showing,
+                           text_of, wait_for, walk)
 
-
-def check(condition, what):
-    print(("ok: " if condition else "FAIL: ") + what)
-    if not condition:
-        failures.append(what)
-
-
-def wait_for(predicate, seconds, step=0.05):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(step)
-    return predicate()
-
-
-def walk(accessible):
-    yield accessible
-    for child in accessible:
-        if child is not None:
-            yield from walk(child)
-
-
-def find_program():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for application in desktop:
-        if application is not None and "qorvane" in (application.name or "").lower():
-            return application
-    return None
-
-
-def by_role_and_name(root, role, name):
-    return [a for a in walk(root) if a.getRoleName() == role and a.name == name]
-
-
-def text_of(accessible):
-    return accessible.queryText().getText(0, -1)
-
-
-def showing(accessible):
-    return accessible.getState().contains(pyatspi.STATE_SHOWING)
-
-
-program = wait_for(find_program, 20)
-check(program is not None, "the program is on the accessibility bus")
-if program is None:
-    sys.exit(1)
-frame = wait_for(lambda: next((a for a in program if a.getRoleName() == "frame"), None), 10)
-check(frame is not None and frame.name == TITLE, "the window is a frame named by its title")
+program, frame = main_frame()
 
 # Names and roles.
 expected = [("page tab", title) for title in ("软件说明", "全国代理IP", "设置", "留言")]
@@ -69,8 +19,9 @@ for row in range(1, 10):
     expected += [("text", f"第{row}行 关键词"), ("text", f"第{row}行 标题"), ("text", f"第{row}行 已点击")]
 expected += [("text", "最多搜索到第几页"), ("push button", "开始/停止"), ("push button", "暂停/继续"),
              ("table", "全国代理IP列表")]
+everything = list(walk(frame))
 for role, name in expected:
-    check(len(by_role_and_name(frame, role, name)) == 1, f"one {role} named {name}")
+    check(sum(1 for a in everything if a.getRoleName() == role and a.name == name) == 1, f"one {role} named {name}")
 
 combos = [a for a in walk(frame) if a.getRoleName() == "combo box"]
 labels = sorted(r.getTarget(0).name for c in combos for r in c.getRelationSet()
@@ -80,7 +31,6 @@ page_box = next(a for a in walk(frame) if a.name == "最多搜索到第几页")
 check(any(r.getRelationType() == pyatspi.RELATION_LABELLED_BY and r.getTarget(0).name == "最多搜索到第"
           for r in page_box.getRelationSet()), "编辑框28 labelled by 最多搜索到第")
 
-everything = list(walk(frame))
 check(not any(a.getRoleName() == "push button" and a.name == "按钮" for a in everything), "the hidden button is not there")
 check(not any(a.getRoleName() == "label" and a.name in ("标签",) or a.name.isdigit() and a.getRoleName() == "label"
               for a in everything), "the hidden counter label is not there")
@@ -116,17 +66,9 @@ keyword.queryEditableText().setTextContents("关键词")
 check(wait_for(lambda: text_of(keyword) == "关键词", 3), "a keyword typed through AT-SPI")
 by_role_and_name(frame, "push button", "开始/停止")[0].queryAction().doAction(0)
 
-
-def message_box():
-    for window in program:
-        if window is not None and window.getRoleName() in ("alert", "dialog") and showing(window):
-            return window
-    return None
-
-
-box = wait_for(message_box, 5)
+box = wait_for(lambda: message_box(program), 5)
 check(box is not None and box.name == "信息：", "a message box captioned 信息： opens")
-box_texts = [a.name for a in walk(box) if a.getRoleName() == "label"] if box else []
+box_texts = message_text(box) if box else []
 check("已开始优化" in box_texts, f"it reads 已开始优化 ({box_texts})")
 ok = [a for a in walk(box) if a.getRoleName() == "push button"] if box else []
 check([b.name for b in ok] == ["确定"], "with one button, 确定")
@@ -134,10 +76,9 @@ count = by_role_and_name(frame, "text", "第1行 已点击")[0]
 check(text_of(count) == "0", "no tick while the box is open")
 if ok:
     ok[0].queryAction().doAction(0)
-check(wait_for(lambda: message_box() is None, 3), "the box closes through its button")
+check(wait_for(lambda: message_box(program) is None, 3), "the box closes through its button")
 check(wait_for(lambda: text_of(count) == "1", 3), f"a count reads 1 after one tick ({text_of(count)})")
 time.sleep(0.5)
 check(text_of(count) == "1", "and still 1 before the next second")
 
-print(f"{len(failures)} failed")
-sys.exit(1 if failures else 0)
+finish()

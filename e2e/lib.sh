@@ -21,10 +21,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Starts Xvfb on a free display and openbox on it.
+# Starts Xvfb on a free display (of the size given, or the default) and
+# openbox on it.
 start_desktop() {
     exec 3<> "$WORK/displayfd"
-    Xvfb -displayfd 3 -screen 0 "${SCREEN_WIDTH}x${SCREEN_HEIGHT}x24" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${1:-${SCREEN_WIDTH}x${SCREEN_HEIGHT}}x24" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 100); do
         [ -s "$WORK/displayfd" ] && break
@@ -53,17 +54,25 @@ start_program() {
     done
 }
 
-# Waits for the program to end; echoes its exit code.
+# Waits for the program to end and sets EXIT_CODE to its exit code. Runs in
+# the test's own shell, the program's parent, so that `wait` sees its status.
 wait_exit() {
-    local code=0
     for _ in $(seq 200); do
         kill -0 "$APP_PID" 2>/dev/null || break
         sleep 0.05
     done
     kill -0 "$APP_PID" 2>/dev/null && fail "the program did not end"
-    wait "$APP_PID" || code=$?
+    EXIT_CODE=0
+    wait "$APP_PID" || EXIT_CODE=$?
     APP_PID=
-    echo "$code"
+}
+
+# Presses Esc in the program's window as a user does (the key goes to the
+# focused window) and waits for the program to end; sets EXIT_CODE.
+press_escape() {
+    xdotool windowactivate --sync "$WINDOW"
+    xdotool key Escape
+    wait_exit
 }
 
 # "x y width height" of the window's client area on the screen.

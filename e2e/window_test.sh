@@ -48,8 +48,8 @@ pass "minimise and restore"
 xdotool windowfocus --sync "$WINDOW"
 xdotool type --delay 20 'abc'
 xdotool key Escape
-code=$(wait_exit)
-[ "$code" -eq 0 ] || fail "Esc ended the program with $code"
+wait_exit
+[ "$EXIT_CODE" -eq 0 ] || fail "Esc ended the program with $EXIT_CODE"
 pass "Esc closes, exit code 0"
 
 # The close box of the frame does the same.
@@ -57,7 +57,7 @@ start_program
 read -r x y w h <<<"$(client_geometry)"
 read -r left right top bottom <<<"$(frame_extents)"
 xdotool mousemove $((x + w + right - 10)) $((y - top / 2)) click 1
-code=$(wait_exit)
-[ "$code" -eq 0 ] || fail "the close box ended the program with $code"
+wait_exit
+[ "$EXIT_CODE" -eq 0 ] || fail "the close box ended the program with $EXIT_CODE"
 [ -s "$WORK/program.err" ] && grep -v -E 'XDG_RUNTIME_DIR' "$WORK/program.err" >&2 && fail "the program complained"
 pass "close box closes, exit code 0"

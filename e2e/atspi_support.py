@@ -1,0 +1,83 @@
+"""Helpers for the end-to-end tests that look at the running program through
+AT-SPI, as a screen reader does."""
+import sys
+import time
+
+import pyatspi
+
+TITLE = "QorvaneSEO关键词优化软件"
+failures = []
+
+
+def check(condition, what):
+    print(("ok: " if condition else "FAIL: ") + what, flush=True)
+    if not condition:
+        failures.append(what)
+    return condition
+
+
+def finish():
+    print(f"{len(failures)} failed")
+    sys.exit(1 if failures else 0)
+
+
+def wait_for(predicate, seconds, step=0.02):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(step)
+    return predicate()
+
+
+def walk(accessible):
+    """The accessible and everything below it, except a table's cells (read
+    those through the table interface: a full list has hundreds)."""
+    yield accessible
+    if accessible.getRoleName() == "table":
+        return
+    for child in accessible:
+        if child is not None:
+            yield from walk(child)
+
+
+def find_program():
+    for application in pyatspi.Registry.getDesktop(0):
+        if application is not None and "qorvane" in (application.name or "").lower():
+            return application
+    return None
+
+
+def main_frame():
+    program = wait_for(find_program, 20)
+    if not check(program is not None, "the program is on the accessibility bus"):
+        finish()
+    frame = wait_for(lambda: next((a for a in program if a.getRoleName() == "frame"), None), 10)
+    if not check(frame is not None and frame.name == TITLE, "the window is a frame named by its title"):
+        finish()
+    return program, frame
+
+
+def by_role_and_name(root, role, name):
+    return [a for a in walk(root) if a.getRoleName() == role and a.name == name]
+
+
+def text_of(accessible):
+    return accessible.queryText().getText(0, -1)
+
+
+def showing(accessible):
+    return accessible.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def message_box(program):
+    """The message box on screen, or None."""
+    for window in program:
+        if window is not None and window.getRoleName() in ("alert", "dialog") and showing(window):
+            return window
+    return None
+
+
+def message_text(box):
+    return [a.name for a in walk(box) if a.getRoleName() == "label" and a.name]
