@@ -43,8 +43,9 @@ start_desktop() {
 }
 
 # Starts the program and waits for its window to be mapped; sets WINDOW.
+# PROGRAM_PREFIX, when set, is a command to run the program under (strace).
 start_program() {
-    "$PROGRAM" >"$WORK/program.out" 2>"$WORK/program.err" &
+    ${PROGRAM_PREFIX:-} "$PROGRAM" >"$WORK/program.out" 2>"$WORK/program.err" &
     APP_PID=$!
     WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name 'QorvaneSEO' | head -n1) || fail "no window appeared"
     # Let the window manager finish framing it.
@@ -66,6 +67,29 @@ wait_exit() {
     wait "$APP_PID" || EXIT_CODE=$?
     APP_PID=
 }
+
+# Client-area coordinates of a point of the form, in the tab control's
+# coordinates (the window's client area), turned into a click on the screen.
+click_at() {
+    local cx cy cw ch
+    read -r cx cy cw ch <<<"$(client_geometry)"
+    xdotool mousemove $((cx + $1)) $((cy + $2)) click 1
+}
+
+# Waits for a message box captioned 信息： to be mapped.
+wait_message_box() {
+    timeout 10 xdotool search --sync --onlyvisible --name '信息：' >/dev/null || fail "no message box appeared"
+}
+
+message_box_open() {
+    xdotool search --onlyvisible --name '信息：' >/dev/null 2>&1
+}
+
+# Where the form puts a few controls, centre points in client coordinates:
+# 分组框1 is at 16,32; its rows start at 24; 分组框4 at 352,312.
+readonly KEYWORD_1_X=$((16 + 40 + 52)) KEYWORD_1_Y=$((32 + 24 + 12))
+readonly COUNT_1_X=$((16 + 576 + 44)) COUNT_1_Y=$((32 + 24 + 12))
+readonly START_X=$((16 + 352 + 176 + 64)) START_Y=$((32 + 312 + 16 + 24))
 
 # Presses Esc in the program's window as a user does (the key goes to the
 # focused window) and waits for the program to end; sets EXIT_CODE.
