@@ -14,6 +14,8 @@ start_desktop
 ATSPI_PID=$!
 trap 'kill $ATSPI_PID 2>/dev/null; cleanup' EXIT
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# In the sanitizer build: LeakSanitizer needs ptrace, which strace holds.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 trace="$WORK/strace.log"
 PROGRAM_PREFIX="strace -f -qq -o $trace -e trace=socket,connect,bind,listen,open,openat,creat,mkdir,mkdirat,rename,renameat,renameat2,link,linkat,symlink,symlinkat,unlink,unlinkat,truncate,ftruncate,execve,memfd_create"

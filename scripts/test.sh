@@ -1,10 +1,32 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test headless:
-# widget tests on the offscreen platform, end-to-end tests on Xvfb with openbox.
+# widget tests on the offscreen platform, end-to-end tests on Xvfb with
+# openbox. The whole suite runs twice: in a plain build, and in a build with
+# AddressSanitizer and UndefinedBehaviorSanitizer, where any report fails.
+# Then the value operations are fuzzed for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$PWD
 scripts/deps.sh test
+
+echo "== plain build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQORVANE_BUILD_TESTS=ON >/dev/null
 cmake --build build
-cd build
-ctest --output-on-failure --timeout 600 -j2
+(cd build && ctest --output-on-failure --timeout 600 -j2)
+
+echo "== AddressSanitizer and UndefinedBehaviorSanitizer build"
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQORVANE_BUILD_TESTS=ON -DQORVANE_SANITIZE=ON >/dev/null
+cmake --build build-sanitize
+(
+    cd build-sanitize
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
+    export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0"
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    ctest --output-on-failure --timeout 900 -j2
+)
+
+echo "== fuzzing the value operations"
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DQORVANE_FUZZ=ON -DQORVANE_BUILD_TESTS=OFF -DFUZZ_SECONDS=30 >/dev/null
+cmake --build build-fuzz
+(cd build-fuzz && ctest --output-on-failure -j2)
