@@ -2,14 +2,18 @@
 # Installs the Debian packages a task needs, and only those that are missing.
 #   scripts/deps.sh build   what building the program takes
 #   scripts/deps.sh test    that, plus what the headless tests take
+#   scripts/deps.sh bench   that, plus what the benchmarks take
 set -euo pipefail
 
 build_packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-noto-cjk)
 test_packages=(libgtest-dev xvfb openbox xdotool x11-utils locales dbus at-spi2-core
                python3-pyatspi strace desktop-file-utils clang libclang-rt-14-dev dpkg-dev)
 
+bench_packages=(xvfb openbox xdotool x11-utils python3-xlib)
+
 packages=("${build_packages[@]}")
 [ "${1:-build}" = test ] && packages+=("${test_packages[@]}")
+[ "${1:-build}" = bench ] && packages+=("${bench_packages[@]}")
 
 missing=()
 for package in "${packages[@]}"; do
