@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -25,6 +26,8 @@ namespace ui {
 namespace {
 
 MainWindow* g_instance = nullptr;
+
+constexpr int kDroppedDownHeight = 160;
 
 QString ToQString(std::u16string_view text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
@@ -47,6 +50,10 @@ QComboBox* CreateComboBox(const FormControl& control, QWidget* parent, bool edit
     combo->setInsertPolicy(QComboBox::NoInsert);
     for (std::u16string_view item : control.items)
         combo->addItem(ToQString(item));  // blank items are real entries too
+    // Dropped down, the control reaches 160 pixels in all: the list shows as
+    // many lines as fit below the field.
+    const int lineHeight = combo->itemDelegate()->sizeHint(QStyleOptionViewItem(), combo->model()->index(0, 0)).height();
+    combo->setMaxVisibleItems(std::max(1, (kDroppedDownHeight - control.place.height()) / std::max(1, lineHeight)));
     // Assistive technology picks an item by selecting it in the closed
     // drop-down's list; make that pick the item, as a click in the open list does.
     QObject::connect(combo->view()->selectionModel(), &QItemSelectionModel::selectionChanged, combo,

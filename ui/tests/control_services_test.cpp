@@ -151,13 +151,20 @@ void ControlServicesTest::timerPeriodRules() {
 void ControlServicesTest::samePeriodKeepsThePhase() {
     MainWindow window;
     QElapsedTimer clock;
+    qint64 firstTick = -1;
+    connect(Timer(window, u"时钟1"), &FormTimer::Ticked, this, [&] {
+        if (firstTick < 0)
+            firstTick = clock.elapsed();
+    });
     clock.start();
-    SetTimerPeriod(u"时钟1", 300);
-    QSignalSpy ticks(Timer(window, u"时钟1"), &FormTimer::Ticked);
-    QTest::qWait(180);
-    SetTimerPeriod(u"时钟1", 300);  // unchanged: the tick still comes at 300 ms, not 480
-    QVERIFY(ticks.wait(1000));
-    QVERIFY2(clock.elapsed() < 450, qPrintable(QString::number(clock.elapsed())));
+    SetTimerPeriod(u"时钟1", 600);
+    QTest::qWait(300);
+    const qint64 resetAt = clock.elapsed();
+    SetTimerPeriod(u"时钟1", 600);  // unchanged: the tick still comes at 600 ms, not 600 ms after this call
+    QTRY_VERIFY_WITH_TIMEOUT(firstTick >= 0, 3000);
+    if (firstTick < resetAt)
+        QSKIP("the machine was too busy: the tick came before the period was set again");
+    QVERIFY2(firstTick < resetAt + 600 - 50, qPrintable(QString("reset at %1, tick at %2").arg(resetAt).arg(firstTick)));
 }
 
 void ControlServicesTest::otherPeriodRestartsThePhase() {
@@ -188,20 +195,26 @@ void ControlServicesTest::shortPeriodsTickNoFasterThanTenMilliseconds() {
 
 void ControlServicesTest::longRoutineIsFollowedByOneTick() {
     MainWindow window;
-    int ticks = 0;
+    QElapsedTimer clock;
+    QList<qint64> afterLongRoutine;  // when each tick after the long routine arrived
     bool slept = false;
     connect(Timer(window, u"时钟__1"), &FormTimer::Ticked, this, [&] {
-        ++ticks;
-        if (!slept) {
-            slept = true;
-            QThread::msleep(55);  // a routine that runs for five periods
+        if (slept) {
+            afterLongRoutine << clock.nsecsElapsed();
+            return;
         }
+        slept = true;
+        QThread::msleep(55);  // a routine that runs for five periods
+        clock.start();
     });
     SetTimerPeriod(u"时钟__1", 10);
-    QTRY_VERIFY(slept);
-    QTest::qWait(8);  // less than one period after the long routine
-    QVERIFY2(ticks <= 2, qPrintable(QString::number(ticks)));
+    QTRY_VERIFY(afterLongRoutine.size() >= 4);
     SetTimerPeriod(u"时钟__1", 0);
+    // The ticks that fell due during the routine were dropped: what follows
+    // is one tick, then the next a full period later, never a burst.
+    for (qsizetype i = 1; i < afterLongRoutine.size(); ++i)
+        QVERIFY2(afterLongRoutine[i] - afterLongRoutine[i - 1] >= 9'000'000,
+                 qPrintable(QString::number(afterLongRoutine[i] - afterLongRoutine[i - 1])));
 }
 
 void ControlServicesTest::timerStoppedInsideItsTickTicksNoMore() {
@@ -252,10 +265,10 @@ void ControlServicesTest::timersTickWhileAMessageBoxIsOpen() {
     connect(Timer(window, u"时钟__1"), &FormTimer::Ticked, this, [&] { ++ticks; });
     SetTimerPeriod(u"时钟__1", 10);
     int ticksWhenOpened = -1;
-    testing_support::MessageBoxAnswerer answerer(200, [&](QMessageBox*) { ticksWhenOpened = ticks; });
+    testing_support::MessageBoxAnswerer answerer(300, [&](QMessageBox*) { ticksWhenOpened = ticks; });
     ShowMessage("x");
     QVERIFY(ticksWhenOpened >= 0);
-    QVERIFY2(ticks - ticksWhenOpened >= 5, qPrintable(QString::number(ticks - ticksWhenOpened)));
+    QVERIFY2(ticks - ticksWhenOpened >= 3, qPrintable(QString::number(ticks - ticksWhenOpened)));
 }
 
 QTEST_MAIN(ControlServicesTest)

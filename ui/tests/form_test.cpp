@@ -212,6 +212,7 @@ void FormTest::comboBoxes() {
         QCOMPARE(combo->currentIndex(), expected.current);
         QCOMPARE(combo->currentText(), expected.shown);
         QCOMPARE(combo->insertPolicy(), QComboBox::NoInsert);
+        QVERIFY(combo->maxVisibleItems() >= combo->count());  // the drop-down shows every line, blank ones included
         if (expected.editable)
             QVERIFY(!combo->completer());
     }
