@@ -3,17 +3,12 @@
 # the accessibility bus, XDG_RUNTIME_DIR set): the program opens no socket but
 # Unix-domain ones to the display server and the session and accessibility
 # buses, starts no other program, and creates or writes no file.
-if [ -z "${IN_DBUS_SESSION:-}" ]; then
-    IN_DBUS_SESSION=1 exec dbus-run-session -- bash "$0" "$@" 2> >(grep -v -E 'fd limit|Activating service|Successfully activated|SpiRegistry' >&2)
-fi
+source "$(dirname "$0")/in_dbus_session.sh"
 source "$(dirname "$0")/lib.sh"
 export XDG_RUNTIME_DIR="$WORK/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 start_desktop
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$WORK/atspi.log" 2>&1 &
-ATSPI_PID=$!
-trap 'kill $ATSPI_PID 2>/dev/null; cleanup' EXIT
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+start_accessibility_bus
 # In the sanitizer build: LeakSanitizer needs ptrace, which strace holds.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 

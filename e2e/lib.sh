@@ -15,6 +15,7 @@ pass() { echo "ok: $*"; }
 
 cleanup() {
     [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
+    [ -n "${ATSPI_PID:-}" ] && kill "$ATSPI_PID" 2>/dev/null || true
     [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null || true
     [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
     rm -rf "$WORK"
@@ -40,6 +41,14 @@ start_desktop() {
         sleep 0.05
     done
     fail "openbox did not start"
+}
+
+# Starts the accessibility bus (inside a D-Bus session: source
+# in_dbus_session.sh first) and has Qt programs join it.
+start_accessibility_bus() {
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$WORK/atspi.log" 2>&1 &
+    ATSPI_PID=$!
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
 }
 
 # Starts the program and waits for its window to be mapped; sets WINDOW.

@@ -3,12 +3,11 @@
 // library's "%.13g" with the exponent widened to three digits.
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "values/number.h"
+#include "values/tests/reference_number_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < sizeof(double))
@@ -17,13 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(&v, data, sizeof v);
     const values::Text text = values::NumberToText(v);
 
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.13g", v);
-    std::string reference = buffer;
-    const size_t e = reference.find('e');
-    if (e != std::string::npos && reference.size() - (e + 2) < 3)
-        reference.insert(e + 2, 3 - (reference.size() - (e + 2)), '0');
-    if (!std::isnan(v) && text != reference)
+    if (!std::isnan(v) && text != values::reference::ReferenceNumberText(v))
         std::abort();
     if (!std::isfinite(v))
         return 0;

@@ -25,10 +25,10 @@ FormTimer::FormTimer(QObject* parent) : QObject(parent) {
     // A coarse timer may fire up to 5 % early and drifts; the form's timers
     // keep their period to the millisecond.
     timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, [this] {
-        if (period_ > 0)  // a tick that fell due before the timer was stopped is dropped
-            emit Ticked();
-    });
+    deferred_.setTimerType(Qt::PreciseTimer);
+    deferred_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this, &FormTimer::OnTimeout);
+    connect(&deferred_, &QTimer::timeout, this, &FormTimer::Deliver);
 }
 
 void FormTimer::SetPeriod(int period) {
@@ -37,8 +37,29 @@ void FormTimer::SetPeriod(int period) {
         return;  // an unchanged period keeps the phase
     period_ = period;
     timer_.stop();
+    deferred_.stop();
+    sinceTick_.invalidate();
     if (period_ > 0)
         timer_.start(std::max(period_, kShortestInterval));
+}
+
+void FormTimer::OnTimeout() {
+    if (deferred_.isActive())
+        return;  // one tick is already waiting; ticks never pile up
+    constexpr qint64 kShortestNs = qint64{kShortestInterval} * 1'000'000;
+    const qint64 since = sinceTick_.isValid() ? sinceTick_.nsecsElapsed() : kShortestNs;
+    if (since < kShortestNs) {
+        deferred_.start(static_cast<int>((kShortestNs - since + 999'999) / 1'000'000));
+        return;
+    }
+    Deliver();
+}
+
+void FormTimer::Deliver() {
+    if (period_ <= 0)
+        return;  // a tick that fell due before the timer was stopped is dropped
+    sinceTick_.start();
+    emit Ticked();
 }
 
 // ---------------------------------------------------------------- BufferEdit

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPlainTextEdit>
 #include <QTableWidget>
@@ -35,7 +36,15 @@ signals:
     void Ticked();
 
 private:
+    void OnTimeout();
+    void Deliver();
+
     QTimer timer_;
+    // The toolkit's timer keeps a fixed schedule, so a tick delivered late is
+    // followed by one on schedule sooner than 10 ms after it; that one waits
+    // here until 10 ms have passed.
+    QTimer deferred_;
+    QElapsedTimer sinceTick_;
     int period_ = 0;
 };
 

@@ -1,4 +1,5 @@
 #include "values/number.h"
+#include "values/tests/reference_number_text.h"
 
 #include <gtest/gtest.h>
 
@@ -61,18 +62,6 @@ TEST(NumberToText, IntegersAndTexts) {
     EXPECT_EQ(NumberToText(std::string_view("")), "");
 }
 
-// "%.13g" from the C library in the "C" locale, with the exponent widened to
-// three digits: the reference that NumberToText must match for every double.
-std::string ReferenceText(double v) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.13g", v);
-    std::string text = buffer;
-    const size_t e = text.find('e');
-    if (e != std::string::npos && text.size() - (e + 2) < 3)
-        text.insert(e + 2, 3 - (text.size() - (e + 2)), '0');
-    return text;
-}
-
 TEST(NumberToText, MatchesTheCLibraryOverRandomDoubles) {
     ASSERT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
     std::mt19937_64 bits(20261216);
@@ -87,7 +76,7 @@ TEST(NumberToText, MatchesTheCLibraryOverRandomDoubles) {
         } else {
             v = std::round(moderate(bits) * 1000.0) / 1000.0;  // the values counters take
         }
-        ASSERT_EQ(NumberToText(v), ReferenceText(v)) << "bits of " << v;
+        ASSERT_EQ(NumberToText(v), reference::ReferenceNumberText(v)) << "bits of " << v;
     }
 }
 
