@@ -56,7 +56,11 @@ start_accessibility_bus() {
 start_program() {
     ${PROGRAM_PREFIX:-} "$PROGRAM" >"$WORK/program.out" 2>"$WORK/program.err" &
     APP_PID=$!
-    WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name 'QorvaneSEO' | head -n1) || fail "no window appeared"
+    WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name 'QorvaneSEO' | head -n1) || {
+        kill -0 "$APP_PID" 2>/dev/null && echo "the program is still running" >&2 || echo "the program has ended" >&2
+        cat "$WORK/program.out" "$WORK/program.err" >&2
+        fail "no window appeared"
+    }
     # Let the window manager finish framing it.
     for _ in $(seq 100); do
         xprop -id "$WINDOW" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && break

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QStyleOptionHeader>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStyledItemDelegate>
 #include <QStylePainter>
@@ -115,7 +116,19 @@ private:
 
 }  // namespace
 
+ReportHeader::ReportHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+QSize ReportHeader::sectionSizeFromContents(int logicalIndex) const {
+    QStyleOptionHeader option;
+    initStyleOption(&option);
+    option.section = logicalIndex;
+    option.text = model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() : QString();
+    const QSize textSize = fontMetrics().size(Qt::TextSingleLine, option.text);
+    return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, textSize, this);
+}
+
 ReportListView::ReportListView(QWidget* parent) : QTableWidget(parent) {
+    setHorizontalHeader(new ReportHeader(this));
     setItemDelegate(new ReportItemDelegate(this));
     setShowGrid(true);
     setWordWrap(false);

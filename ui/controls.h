@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QObject>
 #include <QPlainTextEdit>
 #include <QTableWidget>
@@ -63,6 +64,20 @@ public:
 
 private:
     QByteArray bytes_;
+};
+
+// The header of the report-view list. Qt sizes header sections with a bold
+// copy of the font (for styles that embolden a highlighted section); this
+// header never highlights, so it sizes them with the font it paints in, and
+// a bold Chinese face is never loaded for it.
+class ReportHeader : public QHeaderView {
+    Q_OBJECT
+
+public:
+    explicit ReportHeader(QWidget* parent);
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override;
 };
 
 // The report-view list: grid lines, a header whose clicks do nothing, one

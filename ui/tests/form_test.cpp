@@ -242,6 +242,8 @@ void FormTest::proxyList() {
     }
     QVERIFY(list->showGrid());
     QVERIFY(list->horizontalHeader()->sectionsClickable());
+    QVERIFY(qobject_cast<ReportHeader*>(list->horizontalHeader()));
+    QVERIFY(list->horizontalHeader()->sizeHint().height() >= list->fontMetrics().height());  // headers are not cut
     QVERIFY(!list->isSortingEnabled());
     QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
     QCOMPARE(list->editTriggers(), QAbstractItemView::NoEditTriggers);
