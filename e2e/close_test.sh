@@ -31,7 +31,8 @@ sleep 0.5
 kill -0 "$APP_PID" 2>/dev/null || fail "the close box closed the window behind a message box"
 message_box_open || fail "the message box went away"
 pass "a close request while a message box is open does not reach the window"
-xdotool search --onlyvisible --name '信息：' windowactivate --sync
+box=$(xdotool search --onlyvisible --name '信息：' 2>/dev/null | head -n1)
+xdotool windowactivate --sync "$box"
 xdotool key Return
 press_escape
 [ "$EXIT_CODE" -eq 0 ] || fail "closing right after a message box: $EXIT_CODE"

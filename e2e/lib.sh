@@ -56,7 +56,16 @@ start_accessibility_bus() {
 start_program() {
     ${PROGRAM_PREFIX:-} "$PROGRAM" >"$WORK/program.out" 2>"$WORK/program.err" &
     APP_PID=$!
-    WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name 'QorvaneSEO' | head -n1) || {
+    # A search walks the window tree, and fails with BadWindow when a window
+    # goes away meanwhile (a program closing, the toolkit's helper windows);
+    # so ask again until the window is there.
+    WINDOW=
+    for _ in $(seq 400); do
+        WINDOW=$(xdotool search --onlyvisible --name 'QorvaneSEO' 2>/dev/null | head -n1) || true
+        [ -n "$WINDOW" ] && break
+        sleep 0.05
+    done
+    [ -n "$WINDOW" ] || {
         kill -0 "$APP_PID" 2>/dev/null && echo "the program is still running" >&2 || echo "the program has ended" >&2
         cat "$WORK/program.out" "$WORK/program.err" >&2
         fail "no window appeared"
@@ -91,7 +100,11 @@ click_at() {
 
 # Waits for a message box captioned 信息： to be mapped.
 wait_message_box() {
-    timeout 10 xdotool search --sync --onlyvisible --name '信息：' >/dev/null || fail "no message box appeared"
+    for _ in $(seq 200); do
+        message_box_open && return 0
+        sleep 0.05
+    done
+    fail "no message box appeared"
 }
 
 message_box_open() {

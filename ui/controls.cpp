@@ -15,6 +15,8 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "ui/text_codec.h"
 
@@ -48,12 +50,30 @@ void FormTimer::OnTimeout() {
     if (deferred_.isActive())
         return;  // one tick is already waiting; ticks never pile up
     constexpr qint64 kShortestNs = qint64{kShortestInterval} * 1'000'000;
+    constexpr qint64 kLongestHoldNs = 1'000'000;
     const qint64 since = sinceTick_.isValid() ? sinceTick_.nsecsElapsed() : kShortestNs;
     if (since < kShortestNs) {
-        deferred_.start(static_cast<int>((kShortestNs - since + 999'999) / 1'000'000));
-        return;
+        const qint64 shortfall = kShortestNs - since;
+        if (shortfall > kLongestHoldNs) {
+            deferred_.start(static_cast<int>((shortfall + 999'999) / 1'000'000));
+            return;
+        }
+        HoldUntil(kShortestNs);
     }
     Deliver();
+}
+
+void FormTimer::HoldUntil(qint64 sinceTickNs) const {
+    // The event loop wakes on whole milliseconds, so waiting for a timer would
+    // add up to a millisecond to every short tick, and a plain sleep overshoots
+    // by the kernel's timer slack; either delay would carry into every later
+    // tick. So: sleep for all but the last moments, then watch the clock.
+    constexpr qint64 kSlackNs = 150'000;
+    const qint64 sleepNs = sinceTickNs - sinceTick_.nsecsElapsed() - kSlackNs;
+    if (sleepNs > 0)
+        std::this_thread::sleep_for(std::chrono::nanoseconds(sleepNs));
+    while (sinceTick_.nsecsElapsed() < sinceTickNs) {
+    }
 }
 
 void FormTimer::Deliver() {

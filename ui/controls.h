@@ -38,12 +38,14 @@ signals:
 
 private:
     void OnTimeout();
+    void HoldUntil(qint64 sinceTickNs) const;
     void Deliver();
 
     QTimer timer_;
     // The toolkit's timer keeps a fixed schedule, so a tick delivered late is
-    // followed by one on schedule sooner than 10 ms after it; that one waits
-    // here until 10 ms have passed.
+    // followed by one on schedule sooner than 10 ms after it. That one is held
+    // until 10 ms have passed: in place when it is early by less than a
+    // millisecond (the usual jitter), on this timer otherwise.
     QTimer deferred_;
     QElapsedTimer sinceTick_;
     int period_ = 0;
