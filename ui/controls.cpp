@@ -94,16 +94,37 @@ BufferEdit::BufferEdit(QWidget* parent) : QPlainTextEdit(parent) {
 
 void BufferEdit::SetBytes(const QByteArray& bytes) {
     bytes_ = bytes;
+    if (!isVisible()) {
+        displayBehind_ = true;
+        return;
+    }
     setPlainText(DecodeText(bytes));
 }
 
 void BufferEdit::AppendBytes(const QByteArray& bytes) {
     bytes_ += bytes;
+    if (!isVisible()) {
+        displayBehind_ = true;
+        return;
+    }
+    ShowCaretAtEnd();
+    insertPlainText(DecodeText(bytes));
+}
+
+void BufferEdit::showEvent(QShowEvent* event) {
+    if (displayBehind_) {
+        displayBehind_ = false;
+        setPlainText(DecodeText(bytes_));
+        ShowCaretAtEnd();
+    }
+    QPlainTextEdit::showEvent(event);
+}
+
+void BufferEdit::ShowCaretAtEnd() {
     QTextCursor cursor = textCursor();
     cursor.movePosition(QTextCursor::End);
     setTextCursor(cursor);
     ensureCursorVisible();
-    insertPlainText(DecodeText(bytes));
 }
 
 // ---------------------------------------------------------------- ReportListView

@@ -53,7 +53,9 @@ private:
 
 // The multi-line edit box. A plain text widget turns CR LF into paragraph
 // breaks, so the box keeps its exact content beside what it displays, and
-// that content is what the control services read back.
+// that content is what the control services read back. While the box is
+// hidden its display is not kept up to date (laying out text nobody sees
+// costs time and memory); it catches up when the box is shown.
 class BufferEdit : public QPlainTextEdit {
     Q_OBJECT
 
@@ -64,8 +66,14 @@ public:
     void SetBytes(const QByteArray& bytes);
     void AppendBytes(const QByteArray& bytes);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void ShowCaretAtEnd();
+
     QByteArray bytes_;
+    bool displayBehind_ = false;
 };
 
 // The header of the report-view list. Qt sizes header sections with a bold

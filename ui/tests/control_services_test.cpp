@@ -89,7 +89,17 @@ void ControlServicesTest::appendKeepsCrLfByteForByte() {
     AppendEditText(u"编辑框__5", "b\r\n");
     QCOMPARE(QByteArray::fromStdString(GetControlText(u"编辑框__5")), QByteArray("a\r\nb\r\n"));
     auto* buffer = qobject_cast<BufferEdit*>(window.Control(u"编辑框__5"));
-    QCOMPARE(buffer->textCursor().position(), buffer->document()->characterCount() - 1);  // caret at the end
+    // Shown (it never is in the program), the box displays its text with the caret at the end.
+    window.show();
+    qobject_cast<TabControl*>(window.Control(u"选择夹1"))->SetCurrentIndex(1);
+    QVERIFY(buffer->toPlainText().isEmpty());  // hidden, its display waits
+    buffer->show();
+    QCOMPARE(buffer->toPlainText(), QStringLiteral("a\nb\n"));
+    QCOMPARE(buffer->textCursor().position(), buffer->document()->characterCount() - 1);
+    AppendEditText(u"编辑框__5", "c");
+    QCOMPARE(buffer->toPlainText(), QStringLiteral("a\nb\nc"));
+    QCOMPARE(buffer->textCursor().position(), buffer->document()->characterCount() - 1);
+    QCOMPARE(QByteArray::fromStdString(GetControlText(u"编辑框__5")), QByteArray("a\r\nb\r\nc"));
     QVERIFY(!buffer->document()->isUndoAvailable());
     QCOMPARE(buffer->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(buffer->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
