@@ -12,7 +12,6 @@
 #include "sim/routines.h"
 #include "ui/controls.h"
 #include "ui/main_window.h"
-#include "ui/text_codec.h"
 #include "values/text.h"
 
 namespace app {

@@ -1,6 +1,7 @@
 // The loading run and the proxy list, through the real window: the timer,
 // the hidden counter and buffer, and the rows of 超级列表框1.
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QtTest>
@@ -73,6 +74,7 @@ private slots:
     void buildProxyTable_data();
     void buildProxyTable();
     void rebuildingReplacesTheRows();
+    void theHiddenButtonCarriesTheTableRoutine();
     void drawsCoverEveryPrefixAndPercentage();
 };
 
@@ -167,6 +169,15 @@ void ProxyListTest::rebuildingReplacesTheRows() {
     sim::BuildProxyTable();
     sim::BuildProxyTable();
     QCOMPARE(RowCount(u"超级列表框1"), 2);
+}
+
+void ProxyListTest::theHiddenButtonCarriesTheTableRoutine() {
+    // Nobody can click 按钮3, but its click is bound to the table routine.
+    MainWindow window;
+    app::BindRoutines(window);
+    SetControlText(u"编辑框__5", "a----b\r\n");
+    qobject_cast<QPushButton*>(window.Control(u"按钮3"))->click();
+    QCOMPARE(RowCount(u"超级列表框1"), 1);
 }
 
 void ProxyListTest::drawsCoverEveryPrefixAndPercentage() {
