@@ -32,8 +32,8 @@ check(any(r.getRelationType() == pyatspi.RELATION_LABELLED_BY and r.getTarget(0)
           for r in page_box.getRelationSet()), "编辑框28 labelled by 最多搜索到第")
 
 check(not any(a.getRoleName() == "push button" and a.name == "按钮" for a in everything), "the hidden button is not there")
-check(not any(a.getRoleName() == "label" and a.name in ("标签",) or a.name.isdigit() and a.getRoleName() == "label"
-              for a in everything), "the hidden counter label is not there")
+check(not any(a.getRoleName() == "label" and (a.name == "标签" or a.name.isdigit()) for a in everything),
+      "the hidden counter label is not there")
 proxy_page = by_role_and_name(frame, "panel", "全国代理IP")[0]
 check([c.getRoleName() for c in proxy_page] == ["table"], "the proxy page holds the list alone")
 check(all(a.name for a in everything if a.getRoleName() in ("push button", "page tab")), "every button and tab has a name")
