@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "values/number.h"
 #include "values/tests/reference_number_text.h"
@@ -24,7 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const double back = values::TextToNumber(text);
     if (values::NumberToText(back) != text)
         std::abort();
-    if (std::isnormal(v) && std::fabs(back - v) > std::fabs(v) * 5.0000001e-13)
+    // Thirteen significant digits are off by at most half a unit in the 13th
+    // digit (5e-13 of the value when its first digit is 1), and reading the
+    // text back rounds once more to the nearest double.
+    const double binaryRounding = 4 * std::numeric_limits<double>::epsilon() * std::fabs(v);
+    if (std::isnormal(v) && std::fabs(back - v) > std::fabs(v) * 5e-13 + binaryRounding)
         std::abort();
     return 0;
 }
