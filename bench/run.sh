@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh bench
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQORVANE_BUILD_TESTS=OFF >/dev/null
 cmake --build build-bench --target qorvane-seo bench_bare_window bench_text_window bench_timers
-PROGRAM=$PWD/build-bench/app/qorvane-seo
+PROGRAM=$PWD/build-bench/app/qt/qorvane-seo
 source e2e/lib.sh
 export XDG_RUNTIME_DIR="$WORK/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"

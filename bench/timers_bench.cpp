@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/program.h"
+#include "app/qt/program.h"
 #include "sim/routines.h"
 #include "ui/control_services.h"
-#include "ui/controls.h"
-#include "ui/main_window.h"
+#include "ui/qt/controls.h"
+#include "ui/qt/main_window.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);

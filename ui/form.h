@@ -3,13 +3,23 @@
 // from this description in one loop; nothing else creates controls.
 #pragma once
 
-#include <QRect>
-#include <QSize>
-
 #include <span>
 #include <string_view>
 
 namespace ui {
+
+// A size, and a place within a parent, in pixels at 96 dots per inch.
+struct Size {
+    int width = 0;
+    int height = 0;
+};
+
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
 
 enum class Kind {
     Tab,            // the tab control; its items are the page titles
@@ -33,7 +43,7 @@ struct FormControl {
     std::u16string_view parent;
     // Left, top, width and height in the parent's client area. On a tab page
     // the place is in the tab control's own coordinates, tab strip included.
-    QRect place;
+    Rect place;
     std::u16string_view text;
     bool hidden = false;
     // Page titles of a tab control, list items of a combo box, column headers
@@ -44,10 +54,10 @@ struct FormControl {
 };
 
 inline constexpr std::u16string_view kWindowTitle = u"QorvaneSEO关键词优化软件";
-inline constexpr QSize kWindowOuterSize{723, 490};
+inline constexpr Size kWindowOuterSize{723, 490};
 // The client area holds the tab control exactly; the window manager adds its
 // frame around it.
-inline constexpr QSize kClientSize{720, 448};
+inline constexpr Size kClientSize{720, 448};
 
 // Every control of the window, parents before their children.
 [[nodiscard]] std::span<const FormControl> FormControls();

@@ -9,12 +9,12 @@
 
 #include <cstdio>
 
-#include "app/program.h"
+#include "app/qt/program.h"
 #include "sim/routines.h"
 #include "ui/control_services.h"
-#include "ui/controls.h"
-#include "ui/main_window.h"
-#include "ui/tests/message_boxes.h"
+#include "ui/qt/controls.h"
+#include "ui/qt/main_window.h"
+#include "ui/qt/tests/message_boxes.h"
 
 using namespace ui;
 

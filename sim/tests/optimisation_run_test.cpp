@@ -4,12 +4,12 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "app/program.h"
+#include "app/qt/program.h"
 #include "sim/routines.h"
 #include "ui/control_services.h"
-#include "ui/controls.h"
-#include "ui/main_window.h"
-#include "ui/tests/message_boxes.h"
+#include "ui/qt/controls.h"
+#include "ui/qt/main_window.h"
+#include "ui/qt/tests/message_boxes.h"
 
 using namespace ui;
 using testing_support::MessageBoxAnswerer;

@@ -6,12 +6,12 @@
 #include <QSet>
 #include <QtTest>
 
-#include "app/program.h"
+#include "app/qt/program.h"
 #include "sim/routines.h"
 #include "ui/control_services.h"
-#include "ui/controls.h"
-#include "ui/main_window.h"
-#include "ui/text_codec.h"
+#include "ui/qt/controls.h"
+#include "ui/qt/main_window.h"
+#include "ui/qt/text_codec.h"
 
 using namespace ui;
 

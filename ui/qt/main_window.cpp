@@ -1,4 +1,4 @@
-#include "ui/main_window.h"
+#include "ui/qt/main_window.h"
 
 #include <QAbstractItemView>
 #include <QCloseEvent>
@@ -17,8 +17,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "ui/accessibility.h"
-#include "ui/controls.h"
+#include "ui/qt/accessibility.h"
+#include "ui/qt/controls.h"
 
 namespace ui {
 
@@ -30,6 +30,10 @@ constexpr int kDroppedDownHeight = 160;
 
 QString ToQString(std::u16string_view text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QRect ToQRect(const Rect& place) {
+    return QRect(place.left, place.top, place.width, place.height);
 }
 
 // Combo box list lines one pixel taller than the toolkit's default.
@@ -52,7 +56,7 @@ QComboBox* CreateComboBox(const FormControl& control, QWidget* parent, bool edit
     // Dropped down, the control reaches 160 pixels in all: the list shows as
     // many lines as fit below the field.
     const int lineHeight = combo->itemDelegate()->sizeHint(QStyleOptionViewItem(), combo->model()->index(0, 0)).height();
-    combo->setMaxVisibleItems(std::max(1, (kDroppedDownHeight - control.place.height()) / std::max(1, lineHeight)));
+    combo->setMaxVisibleItems(std::max(1, (kDroppedDownHeight - control.place.height) / std::max(1, lineHeight)));
     // Assistive technology picks an item by selecting it in the closed
     // drop-down's list; make that pick the item, as a click in the open list does.
     QObject::connect(combo->view()->selectionModel(), &QItemSelectionModel::selectionChanged, combo,
@@ -100,7 +104,7 @@ MainWindow::MainWindow()
                            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(ToQString(kWindowTitle));
-    setFixedSize(kClientSize);
+    setFixedSize(kClientSize.width, kClientSize.height);
 
     for (const FormControl& control : FormControls()) {
         QObject* parentObject = control.parent.empty() ? this : Control(control.parent);
@@ -112,7 +116,7 @@ MainWindow::MainWindow()
         object->setObjectName(name);
         controls_.insert(name, object);
         if (auto* widget = qobject_cast<QWidget*>(object)) {
-            QRect place = control.place;
+            QRect place = ToQRect(control.place);
             if (control.kind == Kind::TransLabel)  // a caption wider than its box widens the box
                 place.setWidth(std::max(place.width(), widget->sizeHint().width()));
             widget->setGeometry(place);
@@ -228,8 +232,8 @@ void MainWindow::CentreOnScreen() {
         return;
     const QRect area = screen->geometry();
     // Integer division truncates toward zero, as the placement rule wants.
-    move(area.x() + (area.width() - kWindowOuterSize.width()) / 2,
-         area.y() + (area.height() - kWindowOuterSize.height()) / 2);
+    move(area.x() + (area.width() - kWindowOuterSize.width) / 2,
+         area.y() + (area.height() - kWindowOuterSize.height) / 2);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

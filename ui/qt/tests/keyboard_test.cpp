@@ -8,9 +8,9 @@
 #include <QTabBar>
 #include <QtTest>
 
-#include "ui/controls.h"
+#include "ui/qt/controls.h"
 #include "ui/form.h"
-#include "ui/main_window.h"
+#include "ui/qt/main_window.h"
 
 using namespace ui;
 

@@ -6,7 +6,7 @@
 #include <QTextLayout>
 #include <QtTest>
 
-#include "app/program.h"
+#include "app/qt/program.h"
 
 class GlyphFormsTest : public QObject {
     Q_OBJECT

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "ui/control_services.h"
-#include "ui/controls.h"
-#include "ui/main_window.h"
-#include "ui/tests/message_boxes.h"
+#include "ui/qt/controls.h"
+#include "ui/qt/main_window.h"
+#include "ui/qt/tests/message_boxes.h"
 
 using namespace ui;
 using namespace std::string_literals;

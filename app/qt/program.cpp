@@ -1,4 +1,4 @@
-#include "app/program.h"
+#include "app/qt/program.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -10,8 +10,8 @@
 #include <cstdlib>
 
 #include "sim/routines.h"
-#include "ui/controls.h"
-#include "ui/main_window.h"
+#include "ui/qt/controls.h"
+#include "ui/qt/main_window.h"
 #include "values/text.h"
 
 namespace app {

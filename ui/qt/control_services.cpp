@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QTableWidgetItem>
 
-#include "ui/controls.h"
-#include "ui/main_window.h"
-#include "ui/text_codec.h"
+#include "ui/qt/controls.h"
+#include "ui/qt/main_window.h"
+#include "ui/qt/text_codec.h"
 
 namespace ui {
 

@@ -1,12 +1,12 @@
-#include "ui/accessibility.h"
+#include "ui/qt/accessibility.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QStackedWidget>
 #include <QTabBar>
 
-#include "ui/controls.h"
-#include "ui/main_window.h"
+#include "ui/qt/controls.h"
+#include "ui/qt/main_window.h"
 
 namespace ui {
 

@@ -1,4 +1,4 @@
-#include "ui/controls.h"
+#include "ui/qt/controls.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -18,7 +18,7 @@
 #include <chrono>
 #include <thread>
 
-#include "ui/text_codec.h"
+#include "ui/qt/text_codec.h"
 
 namespace ui {
 

@@ -11,9 +11,9 @@
 #include <QTabBar>
 #include <QtTest>
 
-#include "ui/controls.h"
+#include "ui/qt/controls.h"
 #include "ui/form.h"
-#include "ui/main_window.h"
+#include "ui/qt/main_window.h"
 
 using namespace ui;
 
@@ -89,12 +89,12 @@ void FormTest::everyControlExistsOnceWithItsKindParentAndPlace() {
         QCOMPARE(object->parent()->objectName(), parentName);
 
         if (auto* widget = qobject_cast<QWidget*>(object)) {
-            QCOMPARE(widget->pos(), control.place.topLeft());
-            QCOMPARE(widget->height(), control.place.height());
+            QCOMPARE(widget->pos(), QPoint(control.place.left, control.place.top));
+            QCOMPARE(widget->height(), control.place.height);
             if (control.kind == Kind::TransLabel)
-                QVERIFY(widget->width() >= control.place.width());  // widened only to fit its caption
+                QVERIFY(widget->width() >= control.place.width);  // widened only to fit its caption
             else
-                QCOMPARE(widget->width(), control.place.width());
+                QCOMPARE(widget->width(), control.place.width);
         }
     }
     QCOMPARE(names.size(), 78);
