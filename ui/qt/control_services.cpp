@@ -75,9 +75,8 @@ void AppendEditText(ControlRef control, std::string_view text) {
     QObject* object = FindTextControl(control);
     if (auto* buffer = qobject_cast<BufferEdit*>(object)) {
         buffer->AppendBytes(Bytes(text).toByteArray());
-    } else if (auto* edit = qobject_cast<QLineEdit*>(object)) {
-        edit->end(false);
-        edit->insert(DecodeText(Bytes(text)));
+    } else if (auto* edit = qobject_cast<EditBox*>(object)) {
+        edit->Append(DecodeText(Bytes(text)));
     } else {
         NoSuchControl(control, "edit box");
     }

@@ -1,8 +1,11 @@
 #include "ui/qt/controls.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
@@ -16,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <thread>
 
 #include "ui/qt/text_codec.h"
@@ -81,6 +85,54 @@ void FormTimer::Deliver() {
         return;  // a tick that fell due before the timer was stopped is dropped
     sinceTick_.start();
     emit Ticked();
+}
+
+// ---------------------------------------------------------------- EditBox
+
+EditBox::EditBox(const QString& text, QWidget* parent) : QLineEdit(text, parent) {
+    setMaxLength(std::numeric_limits<int>::max());
+    setCursorPosition(0);
+    HideSelectionWithoutFocus();
+}
+
+void EditBox::Append(const QString& text) {
+    setText(this->text() + text);  // leaves the caret at the end, in view
+}
+
+void EditBox::changeEvent(QEvent* event) {
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::StyleChange)
+        HideSelectionWithoutFocus();
+}
+
+void EditBox::HideSelectionWithoutFocus() {
+    // Within the window a box loses its selection with the focus; when the
+    // window itself goes inactive the selection stays, and is painted in the
+    // inactive colours. Those colours are the box's own, so it is not seen.
+    QPalette palette = QApplication::palette(this);
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Inactive, QPalette::Base));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, palette.color(QPalette::Inactive, QPalette::Text));
+    setPalette(palette);
+}
+
+// ---------------------------------------------------------------- FormButton
+
+FormButton::FormButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
+    setAutoDefault(false);
+    setDefault(false);
+}
+
+void FormButton::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        event->ignore();  // the toolkit would move the focus to the next button
+        return;
+    default:
+        QPushButton::keyPressEvent(event);
+    }
 }
 
 // ---------------------------------------------------------------- BufferEdit
@@ -155,6 +207,24 @@ private:
     ReportListView* view_;
 };
 
+// The style of the list: the panel behind a selected row is painted as for
+// any other row, so the item delegate alone decides where the selection shows.
+class ReportListStyle : public QProxyStyle {
+public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element == PE_PanelItemViewRow) {
+            if (const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option)) {
+                QStyleOptionViewItem unselected = *item;
+                unselected.state &= ~State_Selected;
+                QProxyStyle::drawPrimitive(element, &unselected, painter, widget);
+                return;
+            }
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+};
+
 }  // namespace
 
 ReportHeader::ReportHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
@@ -169,6 +239,9 @@ QSize ReportHeader::sectionSizeFromContents(int logicalIndex) const {
 }
 
 ReportListView::ReportListView(QWidget* parent) : QTableWidget(parent) {
+    auto* style = new ReportListStyle;
+    style->setParent(this);
+    setStyle(style);
     setHorizontalHeader(new ReportHeader(this));
     setItemDelegate(new ReportItemDelegate(this));
     setShowGrid(true);

@@ -175,20 +175,12 @@ QObject* MainWindow::Create(const FormControl& control, QWidget* parent) {
         return CreateLabel(control, parent, true);
     case Kind::Label:
         return CreateLabel(control, parent, false);
-    case Kind::EditBox: {
-        auto* edit = new QLineEdit(ToQString(control.text), parent);
-        edit->setMaxLength(std::numeric_limits<int>::max());
-        edit->setCursorPosition(0);
-        return edit;
-    }
+    case Kind::EditBox:
+        return new EditBox(ToQString(control.text), parent);
     case Kind::MultiLineEdit:
         return new BufferEdit(parent);
-    case Kind::Button: {
-        auto* button = new QPushButton(ToQString(control.text), parent);
-        button->setAutoDefault(false);  // Enter never presses a button
-        button->setDefault(false);
-        return button;
-    }
+    case Kind::Button:
+        return new FormButton(ToQString(control.text), parent);
     case Kind::PickList:
         return CreateComboBox(control, parent, false);
     case Kind::EditableCombo:

@@ -107,8 +107,14 @@ void ControlServicesTest::appendKeepsCrLfByteForByte() {
 
 void ControlServicesTest::appendToASingleLineBox() {
     MainWindow window;
-    SetControlText(u"编辑框28", "12");
+    auto* box = window.findChild<QLineEdit*>(QStringLiteral(u"编辑框28"));
+    QTest::keyClicks(box, QStringLiteral("12"));  // typed: the user can undo it
+    box->setSelection(0, 1);
     AppendEditText(u"编辑框28", "3");
+    QCOMPARE(GetControlText(u"编辑框28"), "123");
+    QCOMPARE(box->cursorPosition(), 3);  // the caret at the end, nothing selected
+    QVERIFY(!box->hasSelectedText());
+    box->undo();  // the append is not undone
     QCOMPARE(GetControlText(u"编辑框28"), "123");
 }
 

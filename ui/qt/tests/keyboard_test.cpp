@@ -24,6 +24,21 @@ QString FocusedControl() {
     return focus ? focus->objectName() : QString();
 }
 
+// How many pixels of the image have exactly this colour.
+int PixelsOf(const QImage& image, const QColor& colour) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        count += static_cast<int>(std::count(line, line + rgb.width(), colour.rgb()));
+    }
+    return count;
+}
+
+int PixelsOf(const QPixmap& pixmap, const QColor& colour) {
+    return PixelsOf(pixmap.toImage(), colour);
+}
+
 QStringList PageOneOrder() {
     QStringList order;
     for (std::u16string_view name : FocusOrder())
@@ -48,11 +63,31 @@ private slots:
     void escapeClosesFromAnyControl();
     void enterPressesNothing();
     void spacePressesTheFocusedButton();
+    void arrowKeysDoNotMoveTheFocus_data();
+    void arrowKeysDoNotMoveTheFocus();
+    void editSelectionShowsOnlyWithTheFocus();
     void restingOnARowSelectsIt();
     void oneClickActivatesARow();
     void headerClickDoesNotSort();
+    void listSelectionShowsInTheFirstCellWithTheFocus();
 
 private:
+    // Another top-level window of the program takes the focus, as a message
+    // box or the user's switch to another window does.
+    void ActivateAnotherWindow(QWidget& other) {
+        other.resize(100, 100);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(!window_->isActiveWindow());
+    }
+    ReportListView* ListWithRows(int rows) {
+        qobject_cast<TabControl*>(window_->Control(u"选择夹1"))->SetCurrentIndex(1);
+        auto* list = qobject_cast<ReportListView*>(window_->Control(u"超级列表框1"));
+        list->setRowCount(rows);
+        return list;
+    }
+
     MainWindow* window_ = nullptr;
 };
 
@@ -135,6 +170,56 @@ void KeyboardTest::spacePressesTheFocusedButton() {
     QCOMPARE(clicks.count(), 1);
 }
 
+void KeyboardTest::arrowKeysDoNotMoveTheFocus_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("key");
+    for (const char16_t* name : {u"按钮1", u"按钮2"}) {
+        const QString control = QString::fromUtf16(name);
+        QTest::addRow("%s left", qPrintable(control)) << control << int(Qt::Key_Left);
+        QTest::addRow("%s right", qPrintable(control)) << control << int(Qt::Key_Right);
+        QTest::addRow("%s up", qPrintable(control)) << control << int(Qt::Key_Up);
+        QTest::addRow("%s down", qPrintable(control)) << control << int(Qt::Key_Down);
+    }
+    QTest::newRow("keyword box right") << QStringLiteral(u"编辑框1") << int(Qt::Key_Right);
+    QTest::newRow("keyword box down") << QStringLiteral(u"编辑框1") << int(Qt::Key_Down);
+    QTest::newRow("page box left") << QStringLiteral(u"编辑框28") << int(Qt::Key_Left);
+}
+
+void KeyboardTest::arrowKeysDoNotMoveTheFocus() {
+    QFETCH(QString, control);
+    QFETCH(int, key);
+    window_->findChild<QWidget*>(control)->setFocus();
+    QTRY_COMPARE(FocusedControl(), control);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QCOMPARE(FocusedControl(), control);
+}
+
+void KeyboardTest::editSelectionShowsOnlyWithTheFocus() {
+    // The desktop's selection colours, whatever the box does with its own.
+    const QPalette desktop = QApplication::palette();
+    const QColor highlight = desktop.color(QPalette::Active, QPalette::Highlight);
+    const QColor inactiveHighlight = desktop.color(QPalette::Inactive, QPalette::Highlight);
+    auto* box = window_->findChild<QLineEdit*>(QStringLiteral(u"编辑框1"));
+    box->setFocus();
+    QTRY_VERIFY(box->hasFocus());
+    QTest::keyClicks(box, QStringLiteral("selected"));
+    box->selectAll();
+    QVERIFY(PixelsOf(box->grab(), highlight) > 0);
+
+    QWidget other;
+    ActivateAnotherWindow(other);
+    QVERIFY(box->hasSelectedText());  // kept for when the focus comes back
+    const QImage unfocused = box->grab().toImage();
+    QCOMPARE(PixelsOf(unfocused, highlight), 0);
+    QCOMPARE(PixelsOf(unfocused, inactiveHighlight), 0);
+
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+    QTRY_VERIFY(box->hasFocus());
+    QVERIFY(box->hasSelectedText());
+    QVERIFY(PixelsOf(box->grab(), highlight) > 0);
+}
+
 void KeyboardTest::restingOnARowSelectsIt() {
     auto* tabs = qobject_cast<TabControl*>(window_->Control(u"选择夹1"));
     tabs->SetCurrentIndex(1);
@@ -179,6 +264,35 @@ void KeyboardTest::headerClickDoesNotSort() {
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionPosition(0) + 10, header->height() / 2));
     for (int row = 0; row < 3; ++row)
         QCOMPARE(list->item(row, 0)->text(), ids[row]);
+}
+
+void KeyboardTest::listSelectionShowsInTheFirstCellWithTheFocus() {
+    ReportListView* list = ListWithRows(3);  // empty cells: only the background shows
+    list->setFocus();
+    QTRY_VERIFY(list->hasFocus());
+    list->selectRow(1);
+    const QColor highlight = list->palette().color(QPalette::Active, QPalette::Highlight);
+    const QColor inactiveHighlight = list->palette().color(QPalette::Inactive, QPalette::Highlight);
+    auto cell = [&](const QImage& image, int column) {
+        const QRect rect = list->visualRect(list->model()->index(1, column)).adjusted(2, 2, -2, -2);
+        return image.copy(rect);
+    };
+
+    const QImage focused = list->viewport()->grab().toImage();
+    QVERIFY(PixelsOf(cell(focused, 0), highlight) > 0);
+    for (int column = 1; column < list->columnCount(); ++column) {
+        QCOMPARE(PixelsOf(cell(focused, column), highlight), 0);
+        QCOMPARE(PixelsOf(cell(focused, column), inactiveHighlight), 0);
+    }
+
+    QWidget other;
+    ActivateAnotherWindow(other);
+    QCOMPARE(list->selectionModel()->selectedRows().size(), 1);  // kept, not shown
+    const QImage unfocused = list->viewport()->grab().toImage();
+    for (int column = 0; column < list->columnCount(); ++column) {
+        QCOMPARE(PixelsOf(cell(unfocused, column), highlight), 0);
+        QCOMPARE(PixelsOf(cell(unfocused, column), inactiveHighlight), 0);
+    }
 }
 
 QTEST_MAIN(KeyboardTest)
