@@ -1,9 +1,11 @@
 // The two runs' timing in the real window: window shown to list filled (the
-// loading run: 101 ticks, at least 10 ms apart), and the click timer's
-// interval and drift over 20 one-second ticks.
+// loading run: 101 ticks, at least 10 ms apart), the click timer's interval
+// and drift over 20 one-second ticks, and one click tick with a megabyte in
+// every box of the grid.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLineEdit>
 
 #include <algorithm>
 #include <cstdio>
@@ -67,5 +69,21 @@ int main(int argc, char** argv) {
     const double drift = stamps.back() / 1e6 - kTicks * 1000.0;
     std::printf("click timer: %d ticks, intervals %.2f to %.2f ms, drift after %d s %.2f ms (target at most 5 ms)\n", kTicks,
                 shortest, longest, kTicks, drift);
+    ui::SetTimerPeriod(u"时钟1", 0);
+
+    // A megabyte in each of the 27 boxes: the counts read as 9…9 (an
+    // overflow to infinity) or as a number followed by a megabyte of text.
+    constexpr int kMegabyte = 1 << 20;
+    const QString digits(kMegabyte, u'9');
+    const QString words(kMegabyte / 2, QChar(u'词'));
+    for (int number = 1; number <= 27; ++number) {
+        auto* box = window.findChild<QLineEdit*>(QStringLiteral(u"编辑框") + QString::number(number));
+        box->setText(number % 3 == 0 ? (number == 3 ? QStringLiteral("7") + words : digits) : words);
+    }
+    QApplication::processEvents();
+    QElapsedTimer tickClock;
+    tickClock.start();
+    sim::OnClickTick();
+    std::printf("one click tick with a megabyte in each of the 27 boxes: %.1f ms\n", tickClock.nsecsElapsed() / 1e6);
     return 0;
 }

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -75,6 +77,14 @@ void PreferSimplifiedChineseGlyphs() {
     QApplication::setFont(font);
 }
 
+void SpeakSimplifiedChinese() {
+    auto* translator = new QTranslator(qApp);
+    if (translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;  // without the catalogue the toolkit speaks English
+}
+
 void BindRoutines(ui::MainWindow& window) {
     QObject::connect(Control<QPushButton>(window, u"按钮1"), &QPushButton::clicked, &window, [] { sim::OnStartClicked(); });
     QObject::connect(Control<QPushButton>(window, u"按钮3"), &QPushButton::clicked, &window, [] { sim::BuildProxyTable(); });
@@ -90,6 +100,7 @@ int RunProgram(int argc, char** argv) {
     qInstallMessageHandler(nullptr);
     values::SetFatalErrorHandler(ReportFatalError);
 
+    SpeakSimplifiedChinese();
     PreferSimplifiedChineseGlyphs();
 
     ui::MainWindow window;

@@ -17,6 +17,11 @@ void BindRoutines(ui::MainWindow& window);
 // user's locale, where a font with those forms is installed.
 void PreferSimplifiedChineseGlyphs();
 
+// Makes the toolkit's own texts (the edit boxes' and the scroll bars' context
+// menus, standard buttons) Simplified Chinese whatever the user's locale,
+// where the toolkit's Chinese catalogue is installed.
+void SpeakSimplifiedChinese();
+
 // Builds the window hidden, delivers the created event, shows the window and
 // runs the event loop until the window is closed. Returns the exit code.
 int RunProgram(int argc, char** argv);

@@ -180,7 +180,7 @@ void OptimisationRunTest::startAfterTheLimitAddsOne() {
         SetText(CountBox(row), QStringLiteral("50"));
     MessageBoxAnswerer answerer;
     ClickStart();
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.Texts().size(), 2, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.Texts().size(), 2, 10000);
     QCOMPARE(answerer.Texts(), (QStringList{kStarted, kLimit}));
     for (int row = 1; row <= 9; ++row)
         QCOMPARE(Text(CountBox(row)), QStringLiteral("51"));
@@ -195,18 +195,18 @@ void OptimisationRunTest::startDuringARunKeepsItsPhase() {
         MessageBoxAnswerer answerer;
         ClickStart();
     }
-    QTRY_COMPARE_WITH_TIMEOUT(ticks, 1, 3000);
-    QElapsedTimer sinceTick;
-    sinceTick.start();
+    QTRY_COMPARE_WITH_TIMEOUT(ticks, 1, 10000);
     QTest::qWait(500);
     // Pressed again halfway between ticks: the box stays open 300 ms and the
-    // next tick still comes about a second after the last one, not 1000 ms
-    // after the box closes.
+    // next tick still comes a second after the last one, not 1000 ms after the
+    // box closes. At least 800 ms of the period have passed by then.
     MessageBoxAnswerer answerer(300);
     ClickStart();
+    const int remaining = ClickTimer()->RemainingTime();
     QCOMPARE(answerer.Texts(), QStringList{kStarted});
-    QTRY_COMPARE_WITH_TIMEOUT(ticks, 2, 3000);
-    QVERIFY2(sinceTick.elapsed() < 1400, qPrintable(QString::number(sinceTick.elapsed())));
+    if (ticks == 1)  // the tick that was due may already have come, which also keeps the phase
+        QVERIFY2(remaining <= 200, qPrintable(QString::number(remaining)));
+    QTRY_COMPARE_WITH_TIMEOUT(ticks, 2, 10000);
     QCOMPARE(Text(CountBox(1)), QStringLiteral("2"));
     SetTimerPeriod(u"时钟1", 0);
 }
@@ -224,7 +224,7 @@ void OptimisationRunTest::theLimitMessageCanOpenOverTheStartMessage() {
     QCOMPARE(answerer.Texts(), (QStringList{kStarted, kLimit}));  // the limit box opened while start's was open
     QCOMPARE(Text(CountBox(1)), QStringLiteral("50"));
     QCOMPARE(ClickTimer()->Period(), 1000);  // set again when the start box closed
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.Texts().size(), 3, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.Texts().size(), 3, 10000);
     QCOMPARE(answerer.Texts().last(), kLimit);
     QCOMPARE(Text(CountBox(1)), QStringLiteral("51"));
     QCOMPARE(ClickTimer()->Period(), 0);

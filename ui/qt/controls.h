@@ -34,6 +34,8 @@ public:
 
     [[nodiscard]] int Period() const { return period_; }
     void SetPeriod(int period);
+    // Milliseconds until the next tick is due, or -1 while stopped.
+    [[nodiscard]] int RemainingTime() const { return timer_.isActive() ? timer_.remainingTime() : -1; }
 
 signals:
     void Ticked();

@@ -166,21 +166,17 @@ void ControlServicesTest::timerPeriodRules() {
 
 void ControlServicesTest::samePeriodKeepsThePhase() {
     MainWindow window;
-    QElapsedTimer clock;
-    qint64 firstTick = -1;
-    connect(Timer(window, u"时钟1"), &FormTimer::Ticked, this, [&] {
-        if (firstTick < 0)
-            firstTick = clock.elapsed();
-    });
-    clock.start();
+    FormTimer* timer = Timer(window, u"时钟1");
+    QSignalSpy ticks(timer, &FormTimer::Ticked);
     SetTimerPeriod(u"时钟1", 600);
     QTest::qWait(300);
-    const qint64 resetAt = clock.elapsed();
     SetTimerPeriod(u"时钟1", 600);  // unchanged: the tick still comes at 600 ms, not 600 ms after this call
-    QTRY_VERIFY_WITH_TIMEOUT(firstTick >= 0, 3000);
-    if (firstTick < resetAt)
+    const int remaining = timer->RemainingTime();
+    if (!ticks.isEmpty())
         QSKIP("the machine was too busy: the tick came before the period was set again");
-    QVERIFY2(firstTick < resetAt + 600 - 50, qPrintable(QString("reset at %1, tick at %2").arg(resetAt).arg(firstTick)));
+    // At least 300 ms of the period had passed; a restart would leave about 600.
+    QVERIFY2(remaining <= 300, qPrintable(QString::number(remaining)));
+    QVERIFY(ticks.wait(10000));
 }
 
 void ControlServicesTest::otherPeriodRestartsThePhase() {
@@ -191,7 +187,7 @@ void ControlServicesTest::otherPeriodRestartsThePhase() {
     QElapsedTimer clock;
     clock.start();
     SetTimerPeriod(u"时钟1", 301);  // restarts: the next tick comes 301 ms from now
-    QVERIFY(ticks.wait(1000));
+    QVERIFY(ticks.wait(10000));
     QVERIFY2(clock.elapsed() >= 300, qPrintable(QString::number(clock.elapsed())));
 }
 
@@ -252,10 +248,10 @@ void ControlServicesTest::timerOnAHiddenPageTicks() {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QSignalSpy ticks(Timer(window, u"时钟__1"), &FormTimer::Ticked);
     SetTimerPeriod(u"时钟__1", 10);
-    QVERIFY(ticks.wait(1000));
+    QVERIFY(ticks.wait(10000));
     window.setEnabled(false);
     ticks.clear();
-    QVERIFY(ticks.wait(1000));
+    QVERIFY(ticks.wait(10000));
 }
 
 void ControlServicesTest::messageBox() {

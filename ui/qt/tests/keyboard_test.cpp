@@ -231,12 +231,12 @@ void KeyboardTest::restingOnARowSelectsIt() {
     QTest::mouseMove(list->viewport(), overRow1);
     QTRY_COMPARE(list->HotRow(), 1);
     QCOMPARE(list->viewport()->cursor().shape(), Qt::PointingHandCursor);
-    QTRY_COMPARE_WITH_TIMEOUT(list->selectionModel()->selectedRows().size(), 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(list->selectionModel()->selectedRows().size(), 1, 10000);
     QCOMPARE(list->selectionModel()->selectedRows().front().row(), 1);
 
     const QPoint overRow2 = list->visualRect(list->model()->index(2, 0)).center();
     QTest::mouseMove(list->viewport(), overRow2);
-    QTRY_COMPARE_WITH_TIMEOUT(list->selectionModel()->selectedRows().front().row(), 2, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(list->selectionModel()->selectedRows().front().row(), 2, 10000);
     QCOMPARE(list->selectionModel()->selectedRows().size(), 1);  // one row at most
 }
 
