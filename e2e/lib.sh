@@ -15,6 +15,8 @@ pass() { echo "ok: $*"; }
 
 cleanup() {
     [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
+    [ -n "${ENGINE_PID:-}" ] && kill "$ENGINE_PID" 2>/dev/null || true
+    [ -n "${IBUS_PID:-}" ] && kill "$IBUS_PID" 2>/dev/null || true
     [ -n "${ATSPI_PID:-}" ] && kill "$ATSPI_PID" 2>/dev/null || true
     [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null || true
     [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
@@ -137,4 +139,32 @@ frame_extents() {
 
 window_state() {
     xprop -id "$WINDOW" WM_STATE | awk '/window state/{print $3}'
+}
+
+# Starts ibus with its pinyin engine in this session (inside a D-Bus session:
+# source in_dbus_session.sh first) and has Qt programs type through it.
+start_pinyin_input_method() {
+    export HOME="$WORK/home" GSETTINGS_BACKEND=memory
+    mkdir -p "$HOME"
+    ibus-daemon --replace --panel=disable >"$WORK/ibus.log" 2>&1 &
+    IBUS_PID=$!
+    IBUS_ADDRESS=
+    for _ in $(seq 200); do
+        IBUS_ADDRESS=$(ibus address 2>/dev/null) || true
+        [ -n "$IBUS_ADDRESS" ] && [ "$IBUS_ADDRESS" != "(null)" ] && break
+        sleep 0.05
+    done
+    [ -n "$IBUS_ADDRESS" ] && [ "$IBUS_ADDRESS" != "(null)" ] || fail "ibus did not start: $(cat "$WORK/ibus.log")"
+    export IBUS_ADDRESS
+    # Started here rather than by the daemon, which gives up on a first start
+    # that builds the engine's user files.
+    /usr/libexec/ibus-engine-libpinyin --ibus >"$WORK/engine.log" 2>&1 &
+    ENGINE_PID=$!
+    for _ in $(seq 200); do
+        ibus engine libpinyin >/dev/null 2>&1 || true
+        [ "$(ibus engine 2>/dev/null)" = libpinyin ] && break
+        sleep 0.1
+    done
+    [ "$(ibus engine 2>/dev/null)" = libpinyin ] || fail "the pinyin engine did not start: $(cat "$WORK/engine.log")"
+    export QT_IM_MODULE=ibus
 }
