@@ -3,5 +3,5 @@
 # the bus daemon's own chatter out of the test's output.
 if [ -z "${IN_DBUS_SESSION:-}" ]; then
     IN_DBUS_SESSION=1 exec dbus-run-session -- bash "$0" "$@" \
-        2> >(grep -v -E 'fd limit|Activating service|Successfully activated|SpiRegistry' >&2)
+        2> >(grep -v -E 'fd limit|Activating service|Successfully activated|SpiRegistry|portal.IBus' >&2)
 fi

@@ -18,12 +18,21 @@ files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort | tr '\n' ' ')
 [ "$files" = "./usr/bin/qorvane-seo ./usr/share/applications/qorvane-seo.desktop " ] || fail "package holds: $files"
 dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || fail "the package does not depend on Qt Widgets"
 pass "the Debian package holds the program and its desktop entry"
+depends=$(dpkg-deb -f "$deb" Depends)
+grep -q -E '(^|, )fonts-noto-cjk \| fonts-wqy-microhei' <<<"$depends" || fail "no Simplified Chinese font among the dependencies: $depends"
+[ "$(dpkg-deb -f "$deb" Recommends)" = qt6-translations-l10n ] || fail "Recommends: $(dpkg-deb -f "$deb" Recommends)"
+dpkg-deb -f "$deb" Suggests | grep -q -E 'ibus-libpinyin \| fcitx5-chinese-addons, fcitx5-frontend-qt6' ||
+    fail "Suggests: $(dpkg-deb -f "$deb" Suggests)"
+pass "it declares a Chinese font, the toolkit's Chinese texts and the input methods"
 
 if [ "$(id -u)" -eq 0 ] && ! dpkg-query -W qorvane-seo >/dev/null 2>&1; then
-    dpkg -i "$deb" >/dev/null || fail "dpkg -i failed"
+    # Through apt, so that what it declares is resolved; nothing is fetched
+    # when the test command has installed the font and the catalogue.
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >"$WORK/apt.log" 2>&1 ||
+        fail "apt-get install failed: $(cat "$WORK/apt.log")"
     trap 'dpkg -r qorvane-seo >/dev/null 2>&1; cleanup' EXIT
     PROGRAM=/usr/bin/qorvane-seo
-    pass "installed with dpkg"
+    pass "installed with apt"
 else
     dpkg-deb -x "$deb" "$WORK/root"
     PROGRAM=$WORK/root/usr/bin/qorvane-seo

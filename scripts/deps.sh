@@ -5,9 +5,12 @@
 #   scripts/deps.sh bench   that, plus what the benchmarks take
 set -euo pipefail
 
-build_packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-noto-cjk)
+# The program's own needs at run time come with the build: a Simplified
+# Chinese font and the toolkit's Chinese texts.
+build_packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-noto-cjk qt6-translations-l10n)
 test_packages=(libgtest-dev xvfb openbox xdotool x11-utils locales dbus at-spi2-core
-               python3-pyatspi strace desktop-file-utils clang libclang-rt-14-dev dpkg-dev)
+               python3-pyatspi strace desktop-file-utils clang libclang-rt-14-dev dpkg-dev
+               ibus ibus-libpinyin)
 
 bench_packages=(xvfb openbox xdotool x11-utils python3-xlib)
 
@@ -25,8 +28,14 @@ if [ "${#missing[@]}" -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-if [ "${1:-build}" = test ] && ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
-    # A locale that writes a decimal comma, for the locale-independence tests.
-    grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null || echo 'de_DE.UTF-8 UTF-8' >> /etc/locale.gen
-    locale-gen >/dev/null
+# The tests run under a locale that writes a decimal comma (de_DE) and under
+# the users' own (zh_CN).
+if [ "${1:-build}" = test ]; then
+    generate=
+    for locale in de_DE zh_CN; do
+        locale -a 2>/dev/null | grep -qi "^$locale\.utf-\?8\$" && continue
+        grep -q "^$locale.UTF-8 UTF-8" /etc/locale.gen 2>/dev/null || echo "$locale.UTF-8 UTF-8" >> /etc/locale.gen
+        generate=1
+    done
+    [ -z "$generate" ] || locale-gen >/dev/null
 fi
