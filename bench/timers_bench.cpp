@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QLineEdit>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include "app/qt/program.h"
 #include "sim/routines.h"
 #include "ui/control_services.h"
+#include "ui/qt/edit_box.h"
 #include "ui/qt/controls.h"
 #include "ui/qt/main_window.h"
 
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     const QString digits(kMegabyte, u'9');
     const QString words(kMegabyte / 2, QChar(u'词'));
     for (int number = 1; number <= 27; ++number) {
-        auto* box = window.findChild<QLineEdit*>(QStringLiteral(u"编辑框") + QString::number(number));
+        auto* box = window.findChild<ui::EditBox*>(QStringLiteral(u"编辑框") + QString::number(number));
         box->setText(number % 3 == 0 ? (number == 3 ? QStringLiteral("7") + words : digits) : words);
     }
     QApplication::processEvents();

@@ -10,6 +10,7 @@
 #include "app/qt/program.h"
 #include "sim/routines.h"
 #include "ui/control_services.h"
+#include "ui/qt/edit_box.h"
 #include "ui/qt/controls.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/tests/message_boxes.h"
@@ -20,8 +21,8 @@ namespace {
 
 constexpr int kMegabyte = 1 << 20;
 
-QLineEdit* Box(MainWindow& window, int number) {
-    return window.findChild<QLineEdit*>(QStringLiteral(u"编辑框") + QString::number(number));
+EditBox* Box(MainWindow& window, int number) {
+    return window.findChild<EditBox*>(QStringLiteral(u"编辑框") + QString::number(number));
 }
 
 }  // namespace

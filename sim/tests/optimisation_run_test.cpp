@@ -7,6 +7,7 @@
 #include "app/qt/program.h"
 #include "sim/routines.h"
 #include "ui/control_services.h"
+#include "ui/qt/edit_box.h"
 #include "ui/qt/controls.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/tests/message_boxes.h"
@@ -48,9 +49,9 @@ private slots:
 
 private:
     void SetText(const QString& box, const QString& text) {
-        window_->findChild<QLineEdit*>(box)->setText(text);
+        window_->findChild<EditBox*>(box)->setText(text);
     }
-    QString Text(const QString& box) const { return window_->findChild<QLineEdit*>(box)->text(); }
+    QString Text(const QString& box) const { return window_->findChild<EditBox*>(box)->text(); }
     FormTimer* ClickTimer() const { return qobject_cast<FormTimer*>(window_->Control(u"时钟1")); }
     void ClickStart() { QTest::mouseClick(window_->findChild<QPushButton*>(QStringLiteral(u"按钮1")), Qt::LeftButton); }
 

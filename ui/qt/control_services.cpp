@@ -1,12 +1,13 @@
 #include "ui/control_services.h"
 
+#include <QIcon>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidgetItem>
 
 #include "ui/qt/controls.h"
+#include "ui/qt/edit_box.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/text_codec.h"
 
@@ -39,7 +40,7 @@ T* Find(ControlRef control, const char* kind) {
 QObject* FindTextControl(ControlRef control) {
     MainWindow* window = MainWindow::Instance();
     QObject* object = window ? window->Control(control) : nullptr;
-    if (!qobject_cast<QLineEdit*>(object) && !qobject_cast<BufferEdit*>(object) && !qobject_cast<QLabel*>(object))
+    if (!qobject_cast<EditBox*>(object) && !qobject_cast<BufferEdit*>(object) && !qobject_cast<QLabel*>(object))
         NoSuchControl(control, "edit box or label");
     return object;
 }
@@ -50,7 +51,7 @@ values::Text GetControlText(ControlRef control) {
     QObject* object = FindTextControl(control);
     if (auto* buffer = qobject_cast<BufferEdit*>(object))
         return ToText(buffer->Bytes());
-    if (auto* edit = qobject_cast<QLineEdit*>(object))
+    if (auto* edit = qobject_cast<EditBox*>(object))
         return ToText(EncodeText(edit->text()));
     return ToText(EncodeText(static_cast<QLabel*>(object)->text()));
 }
@@ -59,9 +60,8 @@ void SetControlText(ControlRef control, std::string_view text) {
     QObject* object = FindTextControl(control);
     if (auto* buffer = qobject_cast<BufferEdit*>(object)) {
         buffer->SetBytes(Bytes(text).toByteArray());
-    } else if (auto* edit = qobject_cast<QLineEdit*>(object)) {
-        edit->setText(DecodeText(Bytes(text)));
-        edit->setCursorPosition(0);
+    } else if (auto* edit = qobject_cast<EditBox*>(object)) {
+        edit->setText(DecodeText(Bytes(text)));  // the caret at the start
     } else {
         static_cast<QLabel*>(object)->setText(DecodeText(Bytes(text)));
     }
@@ -116,7 +116,9 @@ void ShowMessage(std::string_view text) {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral(u"信息："), DecodeText(Bytes(text)), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
-    box.button(QMessageBox::Ok)->setText(QStringLiteral(u"确定"));
+    QAbstractButton* ok = box.button(QMessageBox::Ok);
+    ok->setText(QStringLiteral(u"确定"));
+    ok->setIcon(QIcon());  // no icon on the box, nor on its button
     box.exec();
 }
 

@@ -1,6 +1,5 @@
 #include "ui/qt/controls.h"
 
-#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -19,7 +18,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <limits>
 #include <thread>
 
 #include "ui/qt/text_codec.h"
@@ -85,34 +83,6 @@ void FormTimer::Deliver() {
         return;  // a tick that fell due before the timer was stopped is dropped
     sinceTick_.start();
     emit Ticked();
-}
-
-// ---------------------------------------------------------------- EditBox
-
-EditBox::EditBox(const QString& text, QWidget* parent) : QLineEdit(text, parent) {
-    setMaxLength(std::numeric_limits<int>::max());
-    setCursorPosition(0);
-    HideSelectionWithoutFocus();
-}
-
-void EditBox::Append(const QString& text) {
-    setText(this->text() + text);  // leaves the caret at the end, in view
-}
-
-void EditBox::changeEvent(QEvent* event) {
-    QLineEdit::changeEvent(event);
-    if (event->type() == QEvent::StyleChange)
-        HideSelectionWithoutFocus();
-}
-
-void EditBox::HideSelectionWithoutFocus() {
-    // Within the window a box loses its selection with the focus; when the
-    // window itself goes inactive the selection stays, and is painted in the
-    // inactive colours. Those colours are the box's own, so it is not seen.
-    QPalette palette = QApplication::palette(this);
-    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Inactive, QPalette::Base));
-    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, palette.color(QPalette::Inactive, QPalette::Text));
-    setPalette(palette);
 }
 
 // ---------------------------------------------------------------- FormButton

@@ -6,7 +6,6 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QHeaderView>
-#include <QLineEdit>
 #include <QObject>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -53,26 +52,6 @@ private:
     QTimer deferred_;
     QElapsedTimer sinceTick_;
     int period_ = 0;
-};
-
-// The single-line edit box. Its selection is kept but not shown while the
-// box lacks the focus, also when the focus left with the window (another
-// window or a message box became active).
-class EditBox : public QLineEdit {
-    Q_OBJECT
-
-public:
-    EditBox(const QString& text, QWidget* parent);
-
-    // Adds text at the end, with the caret moved there and in view. Not
-    // recorded for undo: like replacing the whole text, it clears the history.
-    void Append(const QString& text);
-
-protected:
-    void changeEvent(QEvent* event) override;
-
-private:
-    void HideSelectionWithoutFocus();
 };
 
 // A push button. It is never a default button, so Enter never presses it,

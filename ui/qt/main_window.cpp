@@ -19,6 +19,7 @@
 
 #include "ui/qt/accessibility.h"
 #include "ui/qt/controls.h"
+#include "ui/qt/edit_box.h"
 
 namespace ui {
 
@@ -105,6 +106,9 @@ MainWindow::MainWindow()
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(ToQString(kWindowTitle));
     setFixedSize(kClientSize.width, kClientSize.height);
+    // Before any control exists: naming a control already asks for its
+    // accessible interface when a screen reader listens.
+    InstallAccessibility();
 
     for (const FormControl& control : FormControls()) {
         QObject* parentObject = control.parent.empty() ? this : Control(control.parent);
@@ -133,7 +137,6 @@ MainWindow::MainWindow()
         if (auto* label = qobject_cast<QLabel*>(Control(buddy.label)))
             label->setBuddy(qobject_cast<QWidget*>(Control(buddy.control)));
     }
-    InstallAccessibility();
 
     SetUpFocusOrder();
     connect(tabs_, &TabControl::CurrentChanged, this, &MainWindow::FocusFirstControlOnPage);

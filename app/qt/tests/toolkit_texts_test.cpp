@@ -67,9 +67,8 @@ void ToolkitTextsTest::editBoxMenu() {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto* parent = window.findChild<QWidget*>(control);
-    auto* edit = qobject_cast<QLineEdit*>(parent) ? qobject_cast<QLineEdit*>(parent) : parent->findChild<QLineEdit*>();
-    QVERIFY(edit);
-    edit->setText(QStringLiteral("abc"));
+    // A combo box's field is the toolkit's own line edit; a box is the form's.
+    QWidget* edit = parent->findChild<QLineEdit*>() ? parent->findChild<QLineEdit*>() : parent;
     const QStringList items = ContextMenuItems(edit);
     QCOMPARE(items.size(), 7);
     for (const QString& item : items)

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ui/control_services.h"
+#include "ui/qt/edit_box.h"
 #include "ui/qt/controls.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/tests/message_boxes.h"
@@ -66,13 +67,13 @@ void ControlServicesTest::textsRoundTrip() {
     }
     // What the user sees is the decoded text.
     SetControlText(u"编辑框2", "\xB1\xB1\xBE\xA9");
-    QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral(u"编辑框2"))->text(), QStringLiteral(u"北京"));
-    QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral(u"编辑框2"))->cursorPosition(), 0);
+    QCOMPARE(window.findChild<EditBox*>(QStringLiteral(u"编辑框2"))->text(), QStringLiteral(u"北京"));
+    QCOMPARE(window.findChild<EditBox*>(QStringLiteral(u"编辑框2"))->cursorPosition(), 0);
 }
 
 void ControlServicesTest::charactersOutsideGbkNeverReadAsEmpty() {
     MainWindow window;
-    auto* box = window.findChild<QLineEdit*>(QStringLiteral(u"编辑框1"));
+    auto* box = window.findChild<EditBox*>(QStringLiteral(u"编辑框1"));
     for (const QString& typed : {QStringLiteral(u"😀"), QString(QChar(u'\0')), QStringLiteral(u"\u20AC"), QString(QChar(0xD800))}) {
         box->setText(typed);
         const values::Text text = GetControlText(u"编辑框1");
@@ -107,7 +108,7 @@ void ControlServicesTest::appendKeepsCrLfByteForByte() {
 
 void ControlServicesTest::appendToASingleLineBox() {
     MainWindow window;
-    auto* box = window.findChild<QLineEdit*>(QStringLiteral(u"编辑框28"));
+    auto* box = window.findChild<EditBox*>(QStringLiteral(u"编辑框28"));
     QTest::keyClicks(box, QStringLiteral("12"));  // typed: the user can undo it
     box->setSelection(0, 1);
     AppendEditText(u"编辑框28", "3");

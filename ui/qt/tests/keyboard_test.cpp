@@ -8,6 +8,7 @@
 #include <QTabBar>
 #include <QtTest>
 
+#include "ui/qt/edit_box.h"
 #include "ui/qt/controls.h"
 #include "ui/form.h"
 #include "ui/qt/main_window.h"
@@ -199,7 +200,7 @@ void KeyboardTest::editSelectionShowsOnlyWithTheFocus() {
     const QPalette desktop = QApplication::palette();
     const QColor highlight = desktop.color(QPalette::Active, QPalette::Highlight);
     const QColor inactiveHighlight = desktop.color(QPalette::Inactive, QPalette::Highlight);
-    auto* box = window_->findChild<QLineEdit*>(QStringLiteral(u"编辑框1"));
+    auto* box = window_->findChild<EditBox*>(QStringLiteral(u"编辑框1"));
     box->setFocus();
     QTRY_VERIFY(box->hasFocus());
     QTest::keyClicks(box, QStringLiteral("selected"));

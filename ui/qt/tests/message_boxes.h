@@ -16,7 +16,7 @@ struct SeenMessageBox {
     QString text;
     int buttonCount = 0;
     QString buttonText;
-    bool noIcon = false;
+    bool noIcon = false;  // neither the box nor its button
     bool applicationModal = false;  // no other window of the program takes input while it is open
     bool hasOwner = false;
 };
@@ -58,9 +58,10 @@ private:
         seen.title = box->windowTitle();
         seen.text = box->text();
         seen.buttonCount = static_cast<int>(box->buttons().size());
-        if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+        QAbstractButton* ok = box->button(QMessageBox::Ok);
+        if (ok)
             seen.buttonText = ok->text();
-        seen.noIcon = box->icon() == QMessageBox::NoIcon;
+        seen.noIcon = box->icon() == QMessageBox::NoIcon && ok && ok->icon().isNull();
         seen.applicationModal = box->windowModality() == Qt::ApplicationModal;
         seen.hasOwner = box->parentWidget() != nullptr;
         seen_.append(seen);
