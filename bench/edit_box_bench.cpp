@@ -60,8 +60,8 @@ void WaitForDriver() {
     QSocketNotifier notifier(0, QSocketNotifier::Read);
     QObject::connect(&notifier, &QSocketNotifier::activated, &loop, [&] {
         char line[64];
-        if (!std::fgets(line, sizeof line, stdin) || true)
-            loop.quit();
+        static_cast<void>(std::fgets(line, sizeof line, stdin));  // any line, or the end, goes on
+        loop.quit();
     });
     loop.exec();
 }

@@ -656,6 +656,10 @@ void EditBox::keyPressEvent(QKeyEvent* event) {
 // ------------------------------------------------------------ input methods
 
 void EditBox::inputMethodEvent(QInputMethodEvent* event) {
+    // Composing over a selection replaces it, as typing does.
+    if (!event->preeditString().isEmpty() && event->commitString().isEmpty() && event->replacementLength() == 0
+        && hasSelectedText())
+        Remove(selectionStart(), selectionEnd());
     int start = selectionStart();
     int end = selectionEnd();
     if (event->replacementLength() > 0 || event->replacementStart() != 0) {

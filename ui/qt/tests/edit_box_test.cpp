@@ -172,9 +172,9 @@ void EditBoxTest::tabSelectsTheWholeText() {
 }
 
 void EditBoxTest::inputMethodComposesThenCommits() {
-    box_->setText(QStringLiteral("seo"));
-    box_->setCursorPosition(3);
-    QInputMethodEvent compose(QStringLiteral("nihao"), {});
+    box_->setText(QStringLiteral("seo?"));
+    box_->setSelection(3, 1);
+    QInputMethodEvent compose(QStringLiteral("nihao"), {});  // composing over the selection replaces it
     QApplication::sendEvent(box_, &compose);
     QCOMPARE(box_->text(), QStringLiteral("seo"));  // composing text is not the box's yet
     QCOMPARE(box_->inputMethodQuery(Qt::ImSurroundingText).toString(), QStringLiteral("seo"));
