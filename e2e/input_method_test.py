@@ -1,6 +1,7 @@
 """Typing "nihao" and a space in 编辑框1 through the pinyin engine commits 你好,
 which the window holds as the keyword of row 1; start accepts it."""
 import subprocess
+import time
 
 import pyatspi
 
@@ -21,11 +22,22 @@ def click(accessible):
 keyword = by_role_and_name(frame, "text", "第1行 关键词")[0]
 click(keyword)
 check(wait_for(lambda: keyword.getState().contains(pyatspi.STATE_FOCUSED), 20), "the keyword box has the focus")
-xdotool("type", "--delay", "60", "nihao")
-# While composing, the pinyin is pre-edit text: nothing is committed yet.
-check(text_of(keyword) in ("", "nihao", "ni hao", "ni'hao"), f"composing ({text_of(keyword)!r})")
-xdotool("key", "space")
-check(wait_for(lambda: text_of(keyword) == "你好", 20), f"the first candidate is committed ({text_of(keyword)!r})")
+# The toolkit joins the input method's bus on its own time; keys typed before
+# it has reach the box as plain letters. Then the box is cleared and the
+# keyword typed again, as a user would.
+committed = False
+for attempt in range(1, 6):
+    xdotool("type", "--delay", "60", "nihao")
+    composing = text_of(keyword)
+    xdotool("key", "space")
+    committed = wait_for(lambda: text_of(keyword) == "你好", 5)
+    if committed:
+        break
+    print(f"attempt {attempt}: the box reads {text_of(keyword)!r} (while composing {composing!r}); typing again")
+    xdotool("key", "ctrl+a", "BackSpace")
+    time.sleep(1)
+check(committed, f"nihao and a space commit the first candidate ({text_of(keyword)!r})")
+check(composing == "", f"while composing, nothing is committed ({composing!r})")
 
 click(by_role_and_name(frame, "push button", "开始/停止")[0])
 box = wait_for(lambda: message_box(program), 20)

@@ -62,7 +62,7 @@ start_program() {
     # goes away meanwhile (a program closing, the toolkit's helper windows);
     # so ask again until the window is there.
     WINDOW=
-    for _ in $(seq 400); do
+    for _ in $(seq 1200); do
         WINDOW=$(xdotool search --onlyvisible --name 'QorvaneSEO' 2>/dev/null | head -n1) || true
         [ -n "$WINDOW" ] && break
         sleep 0.05
