@@ -1,5 +1,6 @@
 """Helpers for the end-to-end tests that look at the running program through
 AT-SPI, as a screen reader does."""
+import subprocess
 import sys
 import time
 
@@ -81,3 +82,13 @@ def message_box(program):
 
 def message_text(box):
     return [a.name for a in walk(box) if a.getRoleName() == "label" and a.name]
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool", *args], check=True)
+
+
+def click(accessible, button=1):
+    """Clicks the middle of the accessible on screen, as a user does."""
+    x, y, w, h = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    xdotool("mousemove", str(x + w // 2), str(y + h // 2), "click", str(button))

@@ -2,22 +2,17 @@
 as a screen reader hears them. A popup menu is not a child of the program in
 the AT-SPI tree: a screen reader learns of it from the event that says it is
 showing, and reads its items from the event's source."""
-import subprocess
 import sys
 
 import pyatspi
 from gi.repository import GLib
 
-from atspi_support import by_role_and_name, check, finish, main_frame, wait_for, walk
+from atspi_support import by_role_and_name, check, click, finish, main_frame, wait_for, walk, xdotool
 
 EDIT_ITEMS = ["撤消", "重做", "剪切", "复制", "粘贴", "删除", "全选"]
 SCROLL_ITEMS = ["滚动至此", "顶端", "底部", "向上翻页", "向下翻页", "向上滚动", "向下滚动"]
 program, frame = main_frame()
 menus = []
-
-
-def xdotool(*args):
-    subprocess.run(["xdotool", *args], check=True)
 
 
 def on_showing(event):
@@ -27,8 +22,7 @@ def on_showing(event):
 
 
 def right_click(accessible):
-    x, y, w, h = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    xdotool("mousemove", str(x + w // 2), str(y + h // 2), "click", "3")
+    click(accessible, button=3)
     return False
 
 

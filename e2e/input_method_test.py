@@ -1,22 +1,12 @@
 """Typing "nihao" and a space in 编辑框1 through the pinyin engine commits 你好,
 which the window holds as the keyword of row 1; start accepts it."""
-import subprocess
 import time
 
 import pyatspi
 
-from atspi_support import by_role_and_name, check, finish, main_frame, message_box, message_text, text_of, wait_for
+from atspi_support import by_role_and_name, check, click, finish, main_frame, message_box, message_text, text_of, wait_for, xdotool
 
 program, frame = main_frame()
-
-
-def xdotool(*args):
-    subprocess.run(["xdotool", *args], check=True)
-
-
-def click(accessible):
-    x, y, w, h = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    xdotool("mousemove", str(x + w // 2), str(y + h // 2), "click", "1")
 
 
 keyword = by_role_and_name(frame, "text", "第1行 关键词")[0]

@@ -3,24 +3,14 @@ after the window is shown, and an optimisation run started by typing and
 clicking (xdotool) is seen rising once a second through AT-SPI until it stops
 at the daily limit with its message."""
 import os
-import subprocess
 import time
 
 import pyatspi
 
-from atspi_support import by_role_and_name, check, finish, main_frame, message_box, message_text, text_of, wait_for
+from atspi_support import by_role_and_name, check, click, finish, main_frame, message_box, message_text, text_of, wait_for, xdotool
 
 shown_at = float(os.environ["WINDOW_SHOWN_AT"])
 program, frame = main_frame()
-
-
-def xdotool(*args):
-    subprocess.run(["xdotool", *args], check=True)
-
-
-def click(accessible):
-    x, y, w, h = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    xdotool("mousemove", str(x + w // 2), str(y + h // 2), "click", "1")
 
 
 # The loading run.
