@@ -5,7 +5,6 @@ at the daily limit with its message."""
 import os
 import time
 
-import pyatspi
 
 from atspi_support import by_role_and_name, check, click, finish, main_frame, message_box, message_text, text_of, wait_for, xdotool
 
