@@ -4,7 +4,8 @@ import time
 
 import pyatspi
 
-from atspi_support import by_role_and_name, check, click, finish, main_frame, message_box, message_text, text_of, wait_for, xdotool
+from atspi_support import (by_role_and_name, check, click, finish, main_frame, message_box, message_text, text_of,
+                           wait_for, xdotool)
 
 program, frame = main_frame()
 

@@ -5,8 +5,8 @@ at the daily limit with its message."""
 import os
 import time
 
-
-from atspi_support import by_role_and_name, check, click, finish, main_frame, message_box, message_text, text_of, wait_for, xdotool
+from atspi_support import (by_role_and_name, check, click, finish, main_frame, message_box, message_text, text_of,
+                           wait_for, xdotool)
 
 shown_at = float(os.environ["WINDOW_SHOWN_AT"])
 program, frame = main_frame()
