@@ -22,12 +22,14 @@ constexpr wchar_t kWindowClass[] = L"QorvaneSeoMainWindow";
 constexpr wchar_t kPageClass[] = L"QorvaneSeoTabPage";
 constexpr int kFirstControlId = 100;  // above IDOK and IDCANCEL, which the dialog manager sends
 constexpr int kDroppedDownHeight = 160;
+constexpr UINT kTickMessage = WM_APP + 1;
 constexpr UINT kFineTimerResolutionMs = 1;
 // Timers at or below this interval ask the system for its finest clock while
 // they run: Windows ticks in steps of 15.6 ms otherwise.
 constexpr int32_t kFineTimerIntervalMs = 50;
-// A tick that falls due within this time is waited for in place.
-constexpr int64_t kLongestHoldNs = 2'000'000;
+// A tick that falls due within this time is waited for in place; one due
+// later waits for the next timer message.
+constexpr int64_t kLongestHoldNs = 3'000'000;
 
 HWND g_window = nullptr;
 
@@ -533,43 +535,63 @@ void MainWindow::SetTimerPeriod(std::u16string_view timer, int32_t period) {
     case TimerRules::Change::None:
         return;
     case TimerRules::Change::Stop:
-        KillTimer(window_, entry.timerId);
-        entry.timerId = 0;
+        StopTickSource(entry);
         break;
-    case TimerRules::Change::Restart: {
-        if (entry.timerId)
-            KillTimer(window_, entry.timerId);
-        // A fresh id for every start: a tick the old timer left in the queue
-        // is recognised and dropped.
-        const size_t index = static_cast<size_t>(&entry - entries_.data());
-        entry.generation = (entry.generation + 1) & 0xFFFF;
-        entry.timerId = ((index + 1) << 16) | entry.generation;
+    case TimerRules::Change::Restart:
+        StopTickSource(entry);
         break;
-    }
     }
     UpdateTimerResolution();
     if (entry.rules.Running())
-        ArmTimer(entry, now);
+        StartTickSource(entry);
 }
 
 int32_t MainWindow::TimerPeriod(std::u16string_view timer) const {
     return Require(timer, {Kind::Timer}, "timer").rules.Period();
 }
 
-void MainWindow::ArmTimer(Entry& timer, int64_t nowNs) {
-    const int64_t waitNs = std::max<int64_t>(timer.rules.NextDueNs() - nowNs, 0);
-    const UINT waitMs = static_cast<UINT>(std::max<int64_t>((waitNs + 999'999) / 1'000'000, 1));
-    SetTimer(window_, timer.timerId, waitMs, nullptr);
+// The window's own timers (SetTimer) cannot serve: a timer message comes a
+// millisecond or two late and the system schedules the next one from then, so
+// a 10 ms timer would tick every 12 ms. A periodic timer of the timer queue
+// keeps its schedule; its thread only posts a message, and the rules decide
+// on the window's thread which messages become ticks.
+void MainWindow::StartTickSource(Entry& timer) {
+    auto source = std::make_unique<TickSource>();
+    source->window = window_;
+    // A fresh id for every start: a tick message the old clock left in the
+    // queue is recognised and dropped.
+    const size_t index = static_cast<size_t>(&timer - entries_.data());
+    timer.generation = (timer.generation + 1) & 0xFFFF;
+    source->id = ((index + 1) << 16) | timer.generation;
+    const DWORD interval = static_cast<DWORD>(timer.rules.NativeIntervalMs());
+    if (!CreateTimerQueueTimer(&source->handle, nullptr, &MainWindow::PostTick, source.get(), interval, interval,
+                               WT_EXECUTEINTIMERTHREAD))
+        values::FatalError("a timer cannot be started");
+    timer.source = std::move(source);
+}
+
+void MainWindow::StopTickSource(Entry& timer) {
+    if (!timer.source)
+        return;
+    // Waits for a callback that is running to finish, so the source outlives it.
+    DeleteTimerQueueTimer(nullptr, timer.source->handle, INVALID_HANDLE_VALUE);
+    timer.source.reset();
+}
+
+VOID CALLBACK MainWindow::PostTick(PVOID context, BOOLEAN) {
+    auto* source = static_cast<TickSource*>(context);
+    // At most one tick message waits in the queue: ticks never pile up.
+    if (!source->posted.exchange(true))
+        PostMessageW(source->window, kTickMessage, source->id, 0);
 }
 
 void MainWindow::OnTimer(UINT_PTR id) {
     auto it = std::find_if(entries_.begin(), entries_.end(),
-                           [id](const Entry& e) { return e.form->kind == Kind::Timer && e.timerId == id && id != 0; });
-    if (it == entries_.end()) {
-        KillTimer(window_, id);  // left over from a timer since stopped or restarted
-        return;
-    }
+                           [id](const Entry& e) { return e.source && e.source->id == id; });
+    if (it == entries_.end())
+        return;  // left over from a timer since stopped or restarted
     Entry& timer = *it;
+    timer.source->posted = false;  // from here on, the next tick may be posted
     int64_t now = NowNs();
     TimerRules::Decision decision = timer.rules.OnFired(now);
     if (decision.what == TimerRules::Decision::Hold && decision.holdNs <= kLongestHoldNs) {
@@ -583,16 +605,15 @@ void MainWindow::OnTimer(UINT_PTR id) {
     }
     switch (decision.what) {
     case TimerRules::Decision::Drop:
-        KillTimer(window_, id);
         return;
     case TimerRules::Decision::Hold:
-        ArmTimer(timer, now);
-        return;
+        return;  // the next message of the periodic clock brings the tick
     case TimerRules::Decision::Deliver:
         timer.rules.Delivered(now);
-        ArmTimer(timer, now);
-        if (timer.routine)
-            timer.routine();
+        if (timer.routine) {
+            Routine routine = timer.routine;  // the routine may open a message box and nest
+            routine();
+        }
         return;
     }
 }
@@ -617,9 +638,7 @@ void MainWindow::StopAllTimers() {
         if (entry.form->kind != Kind::Timer)
             continue;
         (void)entry.rules.SetPeriod(0, NowNs());
-        if (entry.timerId)
-            KillTimer(window_, entry.timerId);
-        entry.timerId = 0;
+        StopTickSource(entry);
     }
     UpdateTimerResolution();
 }
@@ -728,7 +747,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             ShowPage(TabCtrl_GetCurSel(tabs_));
         return 0;  // header clicks, hover and activation in the list run nothing
     }
-    case WM_TIMER:
+    case kTickMessage:
         OnTimer(wParam);
         return 0;
     case WM_ACTIVATE:

@@ -6,7 +6,9 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -72,6 +74,16 @@ public:
     static bool PreTranslate(MSG& message);
 
 private:
+    // The clock of a running timer: a periodic timer of the system's timer
+    // queue, whose thread posts a tick message to the window, never more than
+    // one at a time.
+    struct TickSource {
+        HWND window = nullptr;
+        UINT_PTR id = 0;
+        std::atomic<bool> posted{false};
+        HANDLE handle = nullptr;
+    };
+
     struct Entry {
         const FormControl* form = nullptr;
         HWND hwnd = nullptr;
@@ -79,7 +91,7 @@ private:
         Routine routine;
         // Timers.
         TimerRules rules;
-        UINT_PTR timerId = 0;
+        std::unique_ptr<TickSource> source;
         unsigned generation = 0;
         // The last text written, and what the control showed right after.
         std::string written;
@@ -104,7 +116,9 @@ private:
     Entry& Require(std::u16string_view name, std::initializer_list<Kind> kinds, const char* what);
     const Entry& Require(std::u16string_view name, std::initializer_list<Kind> kinds, const char* what) const;
 
-    void ArmTimer(Entry& timer, int64_t nowNs);
+    void StartTickSource(Entry& timer);
+    void StopTickSource(Entry& timer);
+    static VOID CALLBACK PostTick(PVOID source, BOOLEAN);
     void OnTimer(UINT_PTR id);
     void UpdateTimerResolution();
     void StopAllTimers();
