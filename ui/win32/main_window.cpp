@@ -1,7 +1,6 @@
 #include "ui/win32/main_window.h"
 
 #include <commctrl.h>
-#include <initguid.h>
 #include <oleacc.h>
 #include <uxtheme.h>
 #include <mmsystem.h>
@@ -32,6 +31,11 @@ constexpr int32_t kFineTimerIntervalMs = 50;
 constexpr int64_t kLongestHoldNs = 3'000'000;
 
 HWND g_window = nullptr;
+
+// The accessibility property service (oleacc), named here rather than through
+// initguid.h, which would define every interface id of the header in this file.
+constexpr GUID kAccPropServicesClass = {0xb5f8350b, 0x0548, 0x48b1, {0xa6, 0xee, 0x88, 0xbd, 0x00, 0xb4, 0xa5, 0xe7}};
+constexpr GUID kAccPropServicesInterface = {0x6e26e776, 0x04f0, 0x495d, {0x80, 0xe4, 0x33, 0x30, 0x35, 0x2e, 0x31, 0x69}};
 
 const wchar_t* Wide(std::u16string_view text, std::wstring& storage) {
     storage.assign(text.begin(), text.end());
@@ -323,9 +327,17 @@ HWND MainWindow::CreateControl(const FormControl& control, HWND parent, RECT pla
         std::wstring item;
         for (std::u16string_view entry : control.items)
             SendMessageW(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(entry, item)));
+        // List lines one pixel taller than the default. Some systems (Wine)
+        // take a new line height only for owner-drawn combo boxes; their
+        // drop-down list itself takes it.
         const LRESULT itemHeight = SendMessageW(hwnd, CB_GETITEMHEIGHT, 0, 0);
-        if (itemHeight > 0)
+        if (itemHeight > 0) {
             SendMessageW(hwnd, CB_SETITEMHEIGHT, 0, itemHeight + 1);
+            COMBOBOXINFO info{};
+            info.cbSize = sizeof info;
+            if (SendMessageW(hwnd, CB_GETITEMHEIGHT, 0, 0) != itemHeight + 1 && GetComboBoxInfo(hwnd, &info))
+                SendMessageW(info.hwndList, LB_SETITEMHEIGHT, 0, itemHeight + 1);
+        }
         if (control.kind == Kind::PickList) {
             const LRESULT index = SendMessageW(hwnd, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                                reinterpret_cast<LPARAM>(Wide(control.text, item)));
@@ -379,18 +391,21 @@ void MainWindow::ArrangeZOrder() {
 }
 
 // Screen readers read these names through the accessibility property
-// service; where the system has none, a control's own caption is all they get.
+// service; where the system lacks it (Wine 8 answers E_NOTIMPL), a control's
+// own caption is all they get.
 void MainWindow::NameForAssistiveTechnology() {
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)))
         return;
     IAccPropServices* service = nullptr;
-    if (SUCCEEDED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+    if (SUCCEEDED(CoCreateInstance(kAccPropServicesClass, nullptr, CLSCTX_INPROC_SERVER, kAccPropServicesInterface,
                                    reinterpret_cast<void**>(&service)))) {
         std::wstring name;
+        accessibleNamesSet_ = true;
         for (const AccessibleName& accessible : AccessibleNames()) {
             if (const Entry* entry = Find(accessible.control); entry && entry->hwnd)
-                service->SetHwndPropStr(entry->hwnd, OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_NAME,
-                                        Wide(accessible.name, name));
+                accessibleNamesSet_ = SUCCEEDED(service->SetHwndPropStr(entry->hwnd, OBJID_CLIENT, CHILDID_SELF,
+                                                                        PROPID_ACC_NAME, Wide(accessible.name, name)))
+                                      && accessibleNamesSet_;
         }
         service->Release();
     }

@@ -64,6 +64,8 @@ public:
     // The pixels of `length` at 96 dots per inch on this screen.
     [[nodiscard]] int Scale(int length) const;
     [[nodiscard]] int Dpi() const { return dpi_; }
+    // Whether the system took the controls' names for assistive technology.
+    [[nodiscard]] bool AccessibleNamesSet() const { return accessibleNamesSet_; }
 
     // The system's monotonic clock in nanoseconds.
     [[nodiscard]] static int64_t NowNs();
@@ -134,6 +136,7 @@ private:
     HFONT font_ = nullptr;
     int dpi_ = 96;
     bool fineTimerResolution_ = false;
+    bool accessibleNamesSet_ = false;
     HWND lastFocus_ = nullptr;
     std::vector<Entry> entries_;
     std::unordered_map<std::u16string, size_t> byName_;
