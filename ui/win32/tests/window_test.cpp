@@ -396,6 +396,21 @@ TEST_F(Window, EnterAndTheArrowsNeitherPressNorMoveAndSpacePresses) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(Window, ReturningToTheWindowRestoresTheFocus) {
+    ShowAndFocusFirst();
+    SetFocus(Control(u"编辑框5"));
+    Pump(10);
+    HWND other = CreateWindowExW(0, L"STATIC", L"another window", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                                 nullptr, nullptr, nullptr);
+    SetActiveWindow(other);
+    Pump(50);
+    EXPECT_NE(GetActiveWindow(), window->Handle());
+    SetActiveWindow(window->Handle());
+    Pump(50);
+    EXPECT_EQ(Focused(), u"编辑框5");
+    DestroyWindow(other);
+}
+
 TEST_F(Window, EscClosesTheWindowFromAnyControl) {
     const char16_t* controls[] = {u"编辑框1", u"编辑框26", u"组合框1", u"组合框3", u"编辑框28", u"按钮1", u"按钮2", u"超级列表框1"};
     for (const char16_t* name : controls) {
