@@ -1,5 +1,7 @@
 // A bare Win32 window of the program's size, with nothing in it: the
-// yardstick for the program's start-up time and memory.
+// yardstick for the program's start-up time and memory. With the argument
+// "label" it holds one label of Chinese text in the system's message font,
+// for reference: what the first Chinese text alone costs.
 #include <windows.h>
 
 namespace {
@@ -18,7 +20,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int) {
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = WindowProc;
     windowClass.hInstance = instance;
@@ -31,6 +33,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     AdjustWindowRect(&frame, kStyle, FALSE);
     HWND window = CreateWindowW(L"BareWindow", L"bare window", kStyle, CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
                                 frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
+    if (lstrcmpW(arguments, L"label") == 0) {
+        NONCLIENTMETRICSW metrics{};
+        metrics.cbSize = sizeof metrics;
+        SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+        HWND label = CreateWindowW(L"STATIC", L"QorvaneSEO关键词优化软件", WS_CHILD | WS_VISIBLE, 16, 16, 300, 24, window,
+                                   nullptr, instance, nullptr);
+        SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(CreateFontIndirectW(&metrics.lfMessageFont)), FALSE);
+    }
     ShowWindow(window, SW_SHOWNORMAL);
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {

@@ -35,13 +35,13 @@ struct Round {
     double loadingMs = -1;  // window visible to 100 list rows (the program only)
 };
 
-Round Measure(const wchar_t* exe, const wchar_t* title, bool program) {
+Round Measure(const wchar_t* exe, const wchar_t* arguments, const wchar_t* title, bool program) {
     Round round;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
     std::wstring path = Beside(exe);
-    std::wstring commandLine = L"\"" + path + L"\"";
+    std::wstring commandLine = L"\"" + path + L"\" " + arguments;
     const double start = NowMs();
     if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
         return round;
@@ -87,13 +87,18 @@ double Median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
-    std::vector<double> programStart, bareStart, programPeak, barePeak, loading;
+    std::vector<double> programStart, bareStart, labelStart, programPeak, barePeak, labelPeak, loading;
     for (int i = 0; i < rounds; ++i) {
         // Alternating, so both see the same state of the machine.
-        const Round bare = Measure(L"bench_bare_window.exe", L"bare window", false);
-        const Round program = Measure(L"qorvane-seo.exe", L"QorvaneSEO关键词优化软件", true);
-        std::printf("round %d: start-up %.1f ms (bare %.1f ms), peak working set %.2f MB (bare %.2f MB), loading run %.1f ms\n",
-                    i + 1, program.startupMs, bare.startupMs, program.peakMb, bare.peakMb, program.loadingMs);
+        const Round bare = Measure(L"bench_bare_window.exe", L"", L"bare window", false);
+        const Round program = Measure(L"qorvane-seo.exe", L"", L"QorvaneSEO关键词优化软件", true);
+        const Round label = Measure(L"bench_bare_window.exe", L"label", L"bare window", false);
+        std::printf("round %d: start-up %.1f ms (bare %.1f ms, with a Chinese label %.1f ms), peak working set %.2f MB "
+                    "(bare %.2f MB, with a Chinese label %.2f MB), loading run %.1f ms\n",
+                    i + 1, program.startupMs, bare.startupMs, label.startupMs, program.peakMb, bare.peakMb, label.peakMb,
+                    program.loadingMs);
+        labelStart.push_back(label.startupMs);
+        labelPeak.push_back(label.peakMb);
         programStart.push_back(program.startupMs);
         bareStart.push_back(bare.startupMs);
         programPeak.push_back(program.peakMb);
@@ -104,6 +109,10 @@ int main(int argc, char** argv) {
                 Median(bareStart), Median(programStart) / Median(bareStart));
     std::printf("peak working set: program %.2f MB, bare window %.2f MB, ratio of medians %.3f\n", Median(programPeak),
                 Median(barePeak), Median(programPeak) / Median(barePeak));
+    std::printf("for reference, the bare window with one Chinese label: start-up %.1f ms (program ratio %.3f), "
+                "peak %.2f MB (program ratio %.3f)\n",
+                Median(labelStart), Median(programStart) / Median(labelStart), Median(labelPeak),
+                Median(programPeak) / Median(labelPeak));
     std::printf("loading run, window shown to 100 rows: median %.1f ms (min %.1f, max %.1f)\n", Median(loading),
                 *std::min_element(loading.begin(), loading.end()), *std::max_element(loading.begin(), loading.end()));
     return 0;
