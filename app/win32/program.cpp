@@ -15,9 +15,10 @@ namespace {
 // An error the program cannot go on from: reported in a modal box, then the
 // process ends.
 [[noreturn]] void ReportFatalError(std::string_view message) {
-    std::wstring wide;
-    for (char c : message)
-        wide += static_cast<wchar_t>(static_cast<unsigned char>(c));
+    // The messages are written in UTF-8.
+    const int size = static_cast<int>(message.size());
+    std::wstring wide(static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, message.data(), size, nullptr, 0)), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, message.data(), size, wide.data(), static_cast<int>(wide.size()));
     MessageBoxW(nullptr, wide.c_str(), L"错误", MB_OK | MB_ICONERROR | MB_TASKMODAL);
     ExitProcess(1);
 }

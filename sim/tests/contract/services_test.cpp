@@ -65,7 +65,9 @@ const Typed kTyped[] = {
     {"full-width punctuation", u"（ms）：", "\xA3\xA8ms\xA3\xA9\xA3\xBA"},
     {"euro sign", u"\u20AC", "\xA2\xE3"},
     {"emoji outside the bmp", u"😀", "\x94\x39\xFC\x36"},
-    {"hangul outside gbk", u"한국", ""},
+    {"hangul outside gbk", u"한국", "\x83\x36\x84\x33\x82\x37\xF4\x30"},
+    {"two-byte codes gbk leaves to private use", u"ǹ\u2E81\u4DAE", "\xA8\xBF\xFE\x50\xFE\x9F"},
+    {"private use", u"\uE76C", "\x83\x36\xC7\x39"},
     {"lone surrogate", std::u16string(1, char16_t(0xD800)), "", false},
     {"lone surrogate between letters", u"a"s.append(1, char16_t(0xDC00)).append(u"b"), "", false},
 };
