@@ -258,6 +258,21 @@ TEST_F(Services, TimersTickWhateverIsShown) {
     }
 }
 
+TEST_F(Services, NoTickAfterTheWindowIsClosed) {
+    driver->Build(false);
+    driver->Show();
+    int ticks = 0;
+    driver->WatchTicks(u"时钟__1", [&] { ++ticks; });
+    driver->WatchTicks(u"时钟1", [&] { ++ticks; });
+    ui::SetTimerPeriod(u"时钟__1", 10);
+    ui::SetTimerPeriod(u"时钟1", 10);
+    ASSERT_TRUE(driver->RunUntil([&] { return ticks >= 4; }, 5000));
+    driver->Close();
+    const int atClose = ticks;
+    driver->Run(150);
+    EXPECT_EQ(ticks, atClose);
+}
+
 // ------------------------------------------------------------------ message boxes
 
 TEST_F(Services, MessageBox) {
