@@ -59,8 +59,10 @@ Round Measure(const wchar_t* exe, const wchar_t* arguments, const wchar_t* title
         HWND list = nullptr;
         for (HWND page = FindWindowExW(tabs, nullptr, nullptr, nullptr); page && !list; page = GetWindow(page, GW_HWNDNEXT))
             list = FindWindowExW(page, nullptr, WC_LISTVIEWW, nullptr);
+        // Asking the list is a message the program's thread must answer between
+        // its ticks: asked every 5 ms, the question costs the run little.
         while (list && NowMs() - shown < 60000 && SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) < 100)
-            Sleep(1);
+            Sleep(5);
         round.loadingMs = NowMs() - shown;
     } else {
         Sleep(1100);  // the same settling time as the program's loading run
