@@ -54,6 +54,14 @@ std::wstring WindowText(HWND hwnd) {
     return text;
 }
 
+// The dialog manager makes a push button the default button while it has
+// the focus; the form's buttons are never default, so they stay plain.
+LRESULT CALLBACK PlainButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    if (message == BM_SETSTYLE && (wParam & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+        wParam = (wParam & ~static_cast<WPARAM>(BS_TYPEMASK)) | BS_PUSHBUTTON;
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
 [[noreturn]] void ProgrammingError(std::u16string_view name, const char* what) {
     std::string narrow;
     for (char16_t c : name)
@@ -321,6 +329,9 @@ HWND MainWindow::CreateControl(const FormControl& control, HWND parent, RECT pla
     case Kind::EditBox:
     case Kind::MultiLineEdit:
         SendMessageW(hwnd, EM_SETLIMITTEXT, 0, 0);  // no length limit
+        break;
+    case Kind::Button:
+        SetWindowSubclass(hwnd, PlainButtonProc, 0, 0);
         break;
     case Kind::PickList:
     case Kind::EditableCombo: {

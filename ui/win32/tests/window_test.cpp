@@ -358,6 +358,9 @@ TEST_F(Window, TabWalksTheFocusOrderOfThePageOnScreenAndWraps) {
     for (size_t step = 1; step <= order.size(); ++step) {
         Press(VK_TAB);
         EXPECT_EQ(Focused(), order[step % order.size()]) << "after Tab number " << step;
+        // A button that takes the focus does not become the default button.
+        for (const char16_t* button : {u"按钮1", u"按钮2"})
+            EXPECT_EQ(GetWindowLongW(Control(button), GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON) << "after Tab number " << step;
     }
     for (size_t step = 1; step <= order.size(); ++step) {
         Press(VK_TAB, true);
