@@ -399,6 +399,22 @@ TEST_F(Window, EnterAndTheArrowsNeitherPressNorMoveAndSpacePresses) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(Window, EnterPicksTheLineOfAnOpenDropDownAndABlankLineLeavesTheFieldEmpty) {
+    ShowAndFocusFirst();
+    HWND combo = Control(u"组合框2");
+    SetFocus(combo);
+    Pump(10);
+    SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    Pump(20);
+    ASSERT_TRUE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+    Press(VK_DOWN);
+    Press(VK_RETURN);
+    EXPECT_FALSE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(TextOf(combo), L"");
+    EXPECT_EQ(Focused(), u"组合框2");
+}
+
 TEST_F(Window, ReturningToTheWindowRestoresTheFocus) {
     ShowAndFocusFirst();
     SetFocus(Control(u"编辑框5"));
