@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 #include <oleacc.h>
-#include <uxtheme.h>
 #include <mmsystem.h>
 
 #include <algorithm>
