@@ -3,6 +3,7 @@
 #   scripts/deps.sh build   what building the program takes
 #   scripts/deps.sh test    that, plus what the headless tests take
 #   scripts/deps.sh bench   that, plus what the benchmarks take
+#   scripts/deps.sh windows that, plus what the Windows build and its tests take
 set -euo pipefail
 
 # The program's own needs at run time come with the build: a Simplified
@@ -12,10 +13,16 @@ test_packages=(libgtest-dev xvfb openbox xdotool x11-utils locales dbus at-spi2-
                python3-pyatspi strace desktop-file-utils clang libclang-rt-14-dev dpkg-dev
                ibus ibus-libpinyin)
 
+# The Windows program: cross compiler, Wine to run it, GoogleTest sources to
+# build for it, a desktop for Wine, screenshots and the release zip.
+windows_packages=(g++-mingw-w64-x86-64-posix wine wine64 fonts-wine googletest xvfb openbox x11-utils
+                  imagemagick zip unzip)
+
 bench_packages=(xvfb openbox xdotool x11-utils python3-xlib)
 
 packages=("${build_packages[@]}")
-[ "${1:-build}" = test ] && packages+=("${test_packages[@]}")
+[ "${1:-build}" = test ] && packages+=("${test_packages[@]}" "${windows_packages[@]}")
+[ "${1:-build}" = windows ] && packages+=("${windows_packages[@]}")
 [ "${1:-build}" = bench ] && packages+=("${bench_packages[@]}")
 
 missing=()

@@ -14,6 +14,8 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQORVANE_BUILD_T
 cmake --build build
 (cd build && ctest --output-on-failure --timeout 600 -j2)
 
+scripts/test-windows.sh
+
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer build"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQORVANE_BUILD_TESTS=ON -DQORVANE_SANITIZE=ON >/dev/null
 cmake --build build-sanitize

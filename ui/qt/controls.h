@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "ui/timer_rules.h"
+
 class QStackedWidget;
 class QTabBar;
 
@@ -22,16 +24,18 @@ namespace ui {
 // Setting the period it already has keeps the phase; any other positive
 // period restarts it from the moment of the call. Periods from 1 to 9 tick
 // every 10 ms, the shortest interval the form's timers allow. Ticks never pile
-// up: after a long routine, one tick comes, not a burst.
+// up: after a long routine, one tick comes, not a burst. The rules are
+// TimerRules, shared with the Windows front end; this class gives them a
+// toolkit timer.
 class FormTimer : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int kShortestInterval = 10;
+    static constexpr int kShortestInterval = TimerRules::kShortestIntervalMs;
 
     explicit FormTimer(QObject* parent);
 
-    [[nodiscard]] int Period() const { return period_; }
+    [[nodiscard]] int Period() const { return rules_.Period(); }
     void SetPeriod(int period);
     // Milliseconds until the next tick is due, or -1 while stopped.
     [[nodiscard]] int RemainingTime() const { return timer_.isActive() ? timer_.remainingTime() : -1; }
@@ -41,7 +45,7 @@ signals:
 
 private:
     void OnTimeout();
-    void HoldUntil(qint64 sinceTickNs) const;
+    void HoldUntil(qint64 dueNs) const;
     void Deliver();
 
     QTimer timer_;
@@ -50,8 +54,8 @@ private:
     // until 10 ms have passed: in place when it is early by less than a
     // millisecond (the usual jitter), on this timer otherwise.
     QTimer deferred_;
-    QElapsedTimer sinceTick_;
-    int period_ = 0;
+    QElapsedTimer clock_;
+    TimerRules rules_;
 };
 
 // A push button. It is never a default button, so Enter never presses it,

@@ -195,7 +195,8 @@ TEST(Thresholds, Table) {
 // A user whose locale writes "3,5" still gets "3.5", and "2.5" still reads as
 // 2.5. The C library's printf and strtod follow LC_NUMERIC; these must not.
 TEST(Locale, ConversionsIgnoreACommaDecimalLocale) {
-    const char* commaLocales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"};
+    // The Windows C runtime names its locales by language and country.
+    const char* commaLocales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8", "German_Germany.1252"};
     const char* chosen = nullptr;
     for (const char* name : commaLocales) {
         if (std::setlocale(LC_ALL, name)) {

@@ -1,0 +1,62 @@
+#include "app/win32/program.h"
+
+#include <commctrl.h>
+
+#include <string>
+
+#include "sim/routines.h"
+#include "ui/win32/main_window.h"
+#include "values/text.h"
+
+namespace app {
+
+namespace {
+
+// An error the program cannot go on from: reported in a modal box, then the
+// process ends.
+[[noreturn]] void ReportFatalError(std::string_view message) {
+    // The messages are written in UTF-8.
+    const int size = static_cast<int>(message.size());
+    std::wstring wide(static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, message.data(), size, nullptr, 0)), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, message.data(), size, wide.data(), static_cast<int>(wide.size()));
+    MessageBoxW(nullptr, wide.c_str(), L"错误", MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    ExitProcess(1);
+}
+
+}  // namespace
+
+void BindRoutines(ui::win32::MainWindow& window) {
+    window.OnClick(u"按钮1", [] { sim::OnStartClicked(); });
+    window.OnClick(u"按钮3", [] { sim::BuildProxyTable(); });
+    window.OnTick(u"时钟__1", [] { sim::OnLoadTick(); });
+    window.OnTick(u"时钟1", [] { sim::OnClickTick(); });
+}
+
+bool PumpOneMessage() {
+    MSG message;
+    if (GetMessageW(&message, nullptr, 0, 0) <= 0)
+        return false;
+    if (!ui::win32::MainWindow::PreTranslate(message)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return true;
+}
+
+int RunProgram(HINSTANCE instance) {
+    values::SetFatalErrorHandler(ReportFatalError);
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_LISTVIEW_CLASSES};
+    InitCommonControlsEx(&controls);
+
+    ui::win32::MainWindow* window = ui::win32::MainWindow::Build(instance);
+    if (!window)
+        values::FatalError("无法创建主窗口 (the main window cannot be created)");
+    BindRoutines(*window);
+    sim::OnWindowCreated();
+    window->Show();
+    while (PumpOneMessage()) {
+    }
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Benchmarks of the Windows program under Wine (never run by ctest): start-up
+# to window shown and peak memory against a bare window of the same size, in
+# alternating rounds; the loading run from outside and in process.
+#   bench/win32/run.sh [rounds]     (after scripts/test-windows.sh has built build-windows)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+BUILD_DIR=$PWD/build-windows
+[ -x "$BUILD_DIR/bin/bench_startup.exe" ] || { echo "build the Windows program first: scripts/test-windows.sh" >&2; exit 1; }
+# shellcheck source=scripts/wine-session.sh
+source scripts/wine-session.sh
+trap stop_wine_session EXIT
+start_wine_session
+wine "$BUILD_DIR/bin/bench_startup.exe" "${1:-9}"
+wine "$BUILD_DIR/bin/bench_loading_run.exe"

@@ -1,0 +1,48 @@
+// Shared set-up of the contract cases: a driver for the front end under test
+// and a few ways of reading what the program shows.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/control_services.h"
+#include "ui/testing/driver.h"
+
+namespace contract {
+
+class ContractTest : public ::testing::Test {
+protected:
+    std::unique_ptr<ui::testing::Driver> driver = ui::testing::MakeDriver();
+};
+
+// The GBK bytes of a text of the program, as the routines write it.
+inline std::string Gbk(std::u16string_view text) {
+    return ui::ProgramText(text);
+}
+
+// Printable form of bytes for failure messages.
+inline std::string Hex(std::string_view bytes) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+        out += ' ';
+    }
+    return out;
+}
+
+inline std::vector<std::string> Split(std::string_view text, std::string_view separator) {
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    for (size_t at; (at = text.find(separator, start)) != std::string_view::npos; start = at + separator.size())
+        pieces.emplace_back(text.substr(start, at - start));
+    pieces.emplace_back(text.substr(start));
+    return pieces;
+}
+
+}  // namespace contract

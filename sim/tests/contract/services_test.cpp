@@ -1,0 +1,310 @@
+// The control services, against the front end this program is linked with:
+// texts byte for byte, the GBK boundary, appending, list rows, the timer
+// rules and the message box.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "sim/tests/contract/contract.h"
+
+namespace contract {
+namespace {
+
+using namespace std::string_literals;
+
+class Services : public ContractTest {};
+
+struct RoundTrip {
+    const char* what;
+    std::string bytes;
+};
+
+const RoundTrip kRoundTrips[] = {
+    {"empty", ""},
+    {"number", "1010"},
+    {"line name", "\xB1\xB1\xBE\xA9\xCD\xF8\xCD\xA8-10"},                       // 北京网通-10
+    {"check mark and full-width", "\xD6\xA7\xB3\xD6\xA1\xCC\xA3\xA8\xA3\xBA"},  // 支持√（：
+    {"spaces only", "   "},
+    {"crlf kept", "a\r\nb\r\n"},
+    {"lone cr and lf", "a\rb\nc"},
+    {"markup is text", "<b>10</b> &amp;"},
+};
+
+TEST_F(Services, TextsReadBackByteForByte) {
+    driver->Build(false);
+    for (const RoundTrip& trip : kRoundTrips) {
+        for (const char16_t* control : {u"编辑框1", u"编辑框3", u"编辑框__5", u"标签__1"}) {
+            SCOPED_TRACE(std::string(trip.what) + " in control #" + std::to_string(control[3]));
+            ui::SetControlText(control, trip.bytes);
+            EXPECT_EQ(ui::GetControlText(control), trip.bytes) << Hex(ui::GetControlText(control));
+        }
+    }
+}
+
+TEST_F(Services, WrittenTextIsShownDecodedWithTheCaretAtTheStart) {
+    driver->Build(false);
+    ui::SetControlText(u"编辑框2", "\xB1\xB1\xBE\xA9\xA1\xCC");
+    EXPECT_EQ(driver->Shown(u"编辑框2"), u"北京√");
+    ui::SetControlText(u"标签__1", "\xD6\xA7\xB3\xD6");
+    EXPECT_EQ(driver->Shown(u"标签__1"), u"支持");
+    EXPECT_EQ(ui::GetControlText(u"编辑框4"), "");
+    EXPECT_EQ(ui::GetControlText(u"编辑框6"), "0");  // the form's initial text
+    EXPECT_EQ(ui::GetControlText(u"标签__1"), "\xD6\xA7\xB3\xD6");
+}
+
+struct Typed {
+    const char* what;
+    std::u16string typed;
+    std::string bytes;     // empty: any non-empty text will do
+    bool readsBack = true;  // written back, the box shows the very characters typed
+};
+
+const Typed kTyped[] = {
+    {"gbk characters", u"北京", "\xB1\xB1\xBE\xA9"},
+    {"ascii", u"seo 10", "seo 10"},
+    {"full-width punctuation", u"（ms）：", "\xA3\xA8ms\xA3\xA9\xA3\xBA"},
+    {"euro sign", u"\u20AC", "\xA2\xE3"},
+    {"emoji outside the bmp", u"😀", "\x94\x39\xFC\x36"},
+    {"hangul outside gbk", u"한국", "\x83\x36\x84\x33\x82\x37\xF4\x30"},
+    {"two-byte codes gbk leaves to private use", u"ǹ\u2E81\u4DAE", "\xA8\xBF\xFE\x50\xFE\x9F"},
+    {"private use", u"\uE76C", "\x83\x36\xC7\x39"},
+    {"lone surrogate", std::u16string(1, char16_t(0xD800)), "", false},
+    {"lone surrogate between letters", u"a"s.append(1, char16_t(0xDC00)).append(u"b"), "", false},
+};
+
+TEST_F(Services, TypedCharactersAreNeverLostAndNeverReadAsEmpty) {
+    driver->Build(false);
+    for (const Typed& typed : kTyped) {
+        SCOPED_TRACE(typed.what);
+        driver->Type(u"编辑框1", typed.typed);
+        const std::string text = ui::GetControlText(u"编辑框1");
+        ASSERT_FALSE(text.empty());
+        EXPECT_NE(text[0], '\0');
+        if (!typed.bytes.empty()) {
+            EXPECT_EQ(text, typed.bytes) << Hex(text);
+        }
+        if (typed.readsBack) {
+            ui::SetControlText(u"编辑框2", text);
+            EXPECT_EQ(driver->Shown(u"编辑框2"), typed.typed);
+        }
+    }
+}
+
+TEST_F(Services, AppendingKeepsCrLfAndIsNotRecordedForUndo) {
+    driver->Build(false);
+    ui::AppendEditText(u"编辑框__5", "a\r\n");
+    ui::AppendEditText(u"编辑框__5", "b\r\n");
+    EXPECT_EQ(ui::GetControlText(u"编辑框__5"), "a\r\nb\r\n");
+    ui::AppendEditText(u"编辑框__5", "\xD6\xA7\xB3\xD6\xA1\xCC");
+    EXPECT_EQ(ui::GetControlText(u"编辑框__5"), "a\r\nb\r\n\xD6\xA7\xB3\xD6\xA1\xCC");
+    EXPECT_FALSE(driver->CanUndo(u"编辑框__5"));
+
+    ui::SetControlText(u"编辑框28", "12");
+    ui::AppendEditText(u"编辑框28", "3");
+    EXPECT_EQ(ui::GetControlText(u"编辑框28"), "123");
+    EXPECT_EQ(driver->Shown(u"编辑框28"), u"123");
+}
+
+TEST_F(Services, AppendingFollowsWhatTheUserTyped) {
+    driver->Build(false);
+    driver->Type(u"编辑框28", u"第");
+    ui::AppendEditText(u"编辑框28", "2");
+    EXPECT_EQ(ui::GetControlText(u"编辑框28"), "\xB5\xDA" "2");
+}
+
+TEST_F(Services, ListRows) {
+    driver->Build(false);
+    const char16_t* list = u"超级列表框1";
+    EXPECT_EQ(ui::RowCount(list), 0);
+    EXPECT_EQ(driver->ColumnCount(list), 5);
+    EXPECT_EQ(ui::AddRow(list), 0);
+    EXPECT_EQ(ui::AddRow(list), 1);
+    EXPECT_EQ(ui::AddRow(list), 2);
+    EXPECT_EQ(ui::RowCount(list), 3);
+    ui::SetCellText(list, 1, 4, "\xD6\xA7\xB3\xD6\xA1\xCC");  // 支持√
+    ui::SetCellText(list, 1, 0, "2");
+    EXPECT_EQ(driver->Cell(list, 1, 4), u"支持√");
+    EXPECT_EQ(driver->Cell(list, 1, 0), u"2");
+    EXPECT_EQ(driver->Cell(list, 0, 0), u"");  // a new row's cells are empty
+    ui::SetCellText(list, 1, 5, "x");          // past the last column
+    ui::SetCellText(list, 3, 0, "x");          // past the last row
+    ui::SetCellText(list, -1, 0, "x");
+    EXPECT_EQ(ui::RowCount(list), 3);
+    EXPECT_EQ(driver->ColumnCount(list), 5);
+    ui::ClearRows(list);
+    EXPECT_EQ(ui::RowCount(list), 0);
+    EXPECT_EQ(driver->ColumnCount(list), 5);
+    EXPECT_EQ(ui::AddRow(list), 0);
+}
+
+// ------------------------------------------------------------------ timers
+
+TEST_F(Services, NegativePeriodStopsTheTimer) {
+    driver->Build(false);
+    int ticks = 0;
+    driver->WatchTicks(u"时钟1", [&] { ++ticks; });
+    ui::SetTimerPeriod(u"时钟1", 30);
+    EXPECT_EQ(driver->TimerPeriod(u"时钟1"), 30);
+    ui::SetTimerPeriod(u"时钟1", -5);
+    EXPECT_EQ(driver->TimerPeriod(u"时钟1"), 0);
+    driver->Run(100);
+    EXPECT_EQ(ticks, 0);
+}
+
+TEST_F(Services, SettingTheSamePeriodKeepsThePhase) {
+    driver->Build(false);
+    const int64_t start = driver->NowNs();
+    int64_t firstTick = -1;
+    driver->WatchTicks(u"时钟1", [&] {
+        if (firstTick < 0)
+            firstTick = driver->NowNs();
+    });
+    ui::SetTimerPeriod(u"时钟1", 1000);
+    driver->Run(600);
+    const int64_t setAgain = driver->NowNs();
+    ui::SetTimerPeriod(u"时钟1", 1000);  // unchanged: the tick stays due 1000 ms after the first call
+    ASSERT_TRUE(driver->RunUntil([&] { return firstTick >= 0; }, 5000));
+    if (firstTick < setAgain)
+        GTEST_SKIP() << "the machine was too busy: the tick came before the period was set again";
+    EXPECT_GE(firstTick - start, 1000'000'000 - 1'000'000);
+    // Restarted, it could not have come before setAgain + 1000 ms.
+    EXPECT_LT(firstTick, setAgain + 1000'000'000) << "the second call restarted the phase";
+}
+
+TEST_F(Services, AnotherPeriodRestartsThePhase) {
+    driver->Build(false);
+    int64_t tick = -1;
+    driver->WatchTicks(u"时钟1", [&] {
+        if (tick < 0)
+            tick = driver->NowNs();
+    });
+    ui::SetTimerPeriod(u"时钟1", 300);
+    driver->Run(200);
+    const int64_t restarted = driver->NowNs();
+    ui::SetTimerPeriod(u"时钟1", 301);
+    ASSERT_TRUE(driver->RunUntil([&] { return tick >= 0; }, 5000));
+    EXPECT_GE(tick - restarted, 301'000'000 - 1'000'000);
+}
+
+TEST_F(Services, ShortPeriodsTickNoFasterThanTenMilliseconds) {
+    driver->Build(false);
+    std::vector<int64_t> stamps;
+    driver->WatchTicks(u"时钟__1", [&] { stamps.push_back(driver->NowNs()); });
+    for (int period : {1, 9, 10}) {
+        SCOPED_TRACE("period " + std::to_string(period));
+        stamps.clear();
+        const int64_t start = driver->NowNs();
+        ui::SetTimerPeriod(u"时钟__1", period);
+        ASSERT_TRUE(driver->RunUntil([&] { return stamps.size() >= 12; }, 10000));
+        ui::SetTimerPeriod(u"时钟__1", 0);
+        EXPECT_GE(stamps.front() - start, 10'000'000 - 500'000);
+        for (size_t i = 1; i < stamps.size(); ++i)
+            EXPECT_GE(stamps[i] - stamps[i - 1], 10'000'000 - 500'000) << "between ticks " << i << " and " << i + 1;
+    }
+}
+
+TEST_F(Services, ALongRoutineIsFollowedByOneTickNotABurst) {
+    driver->Build(false);
+    std::vector<int64_t> after;
+    bool blocked = false;
+    driver->WatchTicks(u"时钟__1", [&] {
+        if (!blocked) {
+            blocked = true;
+            driver->Block(55);  // a routine that runs for five periods
+            return;
+        }
+        after.push_back(driver->NowNs());
+    });
+    ui::SetTimerPeriod(u"时钟__1", 10);
+    ASSERT_TRUE(driver->RunUntil([&] { return after.size() >= 5; }, 10000));
+    ui::SetTimerPeriod(u"时钟__1", 0);
+    // The ticks that fell due during the routine were dropped: what follows
+    // is one tick, then the next a full period later, never a burst.
+    for (size_t i = 1; i < after.size(); ++i)
+        EXPECT_GE(after[i] - after[i - 1], 10'000'000 - 500'000) << "tick " << i << " came in a burst";
+}
+
+TEST_F(Services, ATimerStoppedInItsOwnTickTicksNoMore) {
+    driver->Build(false);
+    int ticks = 0;
+    driver->WatchTicks(u"时钟__1", [&] {
+        ++ticks;
+        ui::SetTimerPeriod(u"时钟__1", 0);
+    });
+    ui::SetTimerPeriod(u"时钟__1", 1);
+    ASSERT_TRUE(driver->RunUntil([&] { return ticks > 0; }, 5000));
+    driver->Run(100);
+    EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(Services, TimersTickWhateverIsShown) {
+    driver->Build(false);
+    int loadTicks = 0;
+    int clickTicks = 0;
+    driver->WatchTicks(u"时钟__1", [&] { ++loadTicks; });
+    driver->WatchTicks(u"时钟1", [&] { ++clickTicks; });
+    ui::SetTimerPeriod(u"时钟__1", 10);
+    ui::SetTimerPeriod(u"时钟1", 20);
+    // The window not shown yet.
+    EXPECT_TRUE(driver->RunUntil([&] { return loadTicks >= 2 && clickTicks >= 2; }, 5000));
+    // Shown on page 1, away from 时钟__1's page; then on page 3, away from both.
+    driver->Show();
+    for (int page : {0, 2}) {
+        driver->SelectPage(page);
+        const int load = loadTicks;
+        const int click = clickTicks;
+        EXPECT_TRUE(driver->RunUntil([&] { return loadTicks >= load + 2 && clickTicks >= click + 2; }, 5000))
+            << "page " << page + 1;
+    }
+}
+
+TEST_F(Services, NoTickAfterTheWindowIsClosed) {
+    driver->Build(false);
+    driver->Show();
+    int ticks = 0;
+    driver->WatchTicks(u"时钟__1", [&] { ++ticks; });
+    driver->WatchTicks(u"时钟1", [&] { ++ticks; });
+    ui::SetTimerPeriod(u"时钟__1", 10);
+    ui::SetTimerPeriod(u"时钟1", 10);
+    ASSERT_TRUE(driver->RunUntil([&] { return ticks >= 4; }, 5000));
+    driver->Close();
+    const int atClose = ticks;
+    driver->Run(150);
+    EXPECT_EQ(ticks, atClose);
+}
+
+// ------------------------------------------------------------------ message boxes
+
+TEST_F(Services, MessageBox) {
+    driver->Build(false);
+    driver->Show();
+    driver->AnswerMessageBoxes(50);
+    ui::ShowMessage(Gbk(u"已开始优化"));
+    const std::vector<ui::testing::SeenMessageBox> seen = driver->SeenMessageBoxes();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].caption, u"信息：");
+    EXPECT_EQ(seen[0].text, u"已开始优化");
+    EXPECT_EQ(seen[0].buttonCount, 1);
+    EXPECT_EQ(seen[0].buttonText, u"确定");
+    EXPECT_FALSE(seen[0].icon);
+    EXPECT_FALSE(seen[0].mainWindowTakesInput);
+    EXPECT_FALSE(seen[0].owned);
+}
+
+TEST_F(Services, TimersTickWhileAMessageBoxIsOpen) {
+    driver->Build(false);
+    driver->Show();
+    int ticks = 0;
+    int ticksAtOpen = -1;
+    driver->WatchTicks(u"时钟__1", [&] { ++ticks; });
+    driver->AnswerMessageBoxes(300, [&] { ticksAtOpen = ticks; });
+    ui::SetTimerPeriod(u"时钟__1", 10);
+    ui::ShowMessage("x");
+    const int ticksAtClose = ticks;
+    ui::SetTimerPeriod(u"时钟__1", 0);
+    ASSERT_GE(ticksAtOpen, 0);
+    EXPECT_GT(ticksAtClose, ticksAtOpen + 3);
+}
+
+}  // namespace
+}  // namespace contract

@@ -1,0 +1,102 @@
+// The control services over the native controls of the Win32 main window.
+#include "ui/control_services.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include "ui/win32/main_window.h"
+#include "ui/win32/text_codec.h"
+#include "values/text.h"
+
+namespace ui {
+
+namespace {
+
+using win32::MainWindow;
+
+MainWindow& Window() {
+    MainWindow* window = MainWindow::Instance();
+    if (!window)
+        values::FatalError("the main window does not exist");
+    return *window;
+}
+
+HWND List(ControlRef list) {
+    MainWindow& window = Window();
+    if (!window.Has(list, Kind::ListView))
+        values::FatalError("the main window has no list view of that name");
+    return window.Control(list);
+}
+
+// While a message box of ShowMessage opens: its one button reads "确定"
+// whatever the language of Windows.
+LRESULT CALLBACK MessageBoxHook(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_ACTIVATE) {
+        HWND box = reinterpret_cast<HWND>(wParam);
+        wchar_t className[16] = {};
+        GetClassNameW(box, className, 16);
+        if (lstrcmpW(className, L"#32770") == 0)
+            SetDlgItemTextW(box, IDOK, L"确定");
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+}  // namespace
+
+values::Text GetControlText(ControlRef control) {
+    return Window().Text(control);
+}
+
+void SetControlText(ControlRef control, std::string_view text) {
+    Window().SetText(control, text);
+}
+
+void SetTimerPeriod(ControlRef timer, int32_t period) {
+    Window().SetTimerPeriod(timer, period);
+}
+
+void AppendEditText(ControlRef control, std::string_view text) {
+    Window().AppendText(control, text);
+}
+
+void ClearRows(ControlRef list) {
+    ListView_DeleteAllItems(List(list));
+}
+
+int32_t AddRow(ControlRef list) {
+    HWND hwnd = List(list);
+    LVITEMW item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = ListView_GetItemCount(hwnd);
+    item.pszText = const_cast<wchar_t*>(L"");
+    return ListView_InsertItem(hwnd, &item);
+}
+
+void SetCellText(ControlRef list, int32_t row, int32_t column, std::string_view text) {
+    HWND hwnd = List(list);
+    HWND header = ListView_GetHeader(hwnd);
+    if (row < 0 || row >= ListView_GetItemCount(hwnd) || column < 0 || column >= Header_GetItemCount(header))
+        return;  // a cell the list does not have: nothing to show it in
+    std::wstring wide = win32::DecodeText(text);
+    ListView_SetItemText(hwnd, row, column, wide.data());
+}
+
+int32_t RowCount(ControlRef list) {
+    return ListView_GetItemCount(List(list));
+}
+
+void ShowMessage(std::string_view text) {
+    // No owner and task-modal: every window of the program is disabled until
+    // the box is dismissed, while the box's own loop keeps the timers ticking.
+    const std::wstring wide = win32::DecodeText(text);
+    HHOOK hook = SetWindowsHookExW(WH_CBT, MessageBoxHook, nullptr, GetCurrentThreadId());
+    MessageBoxW(nullptr, wide.c_str(), L"信息：", MB_OK | MB_TASKMODAL);
+    if (hook)
+        UnhookWindowsHookEx(hook);
+}
+
+values::Text ProgramText(std::u16string_view text) {
+    return win32::EncodeText(std::wstring_view(reinterpret_cast<const wchar_t*>(text.data()), text.size()));
+}
+
+}  // namespace ui

@@ -1,0 +1,145 @@
+// The program's one window on Windows, built from its form description with
+// the native controls: a tab control whose pages are child windows, and the
+// form's controls on those pages. The window's data lives in the window
+// (GWLP_USERDATA); the one handle is what the control services look up.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "ui/form.h"
+#include "ui/timer_rules.h"
+
+namespace ui::win32 {
+
+class MainWindow {
+public:
+    using Routine = std::function<void()>;
+
+    // Builds the window and every control of the form, hidden. Returns null
+    // when the window cannot be created. No control event reaches a routine
+    // until routines are bound with OnClick and OnTick.
+    static MainWindow* Build(HINSTANCE instance);
+
+    // The window the control services act on: the one alive, or null.
+    [[nodiscard]] static MainWindow* Instance();
+
+    [[nodiscard]] HWND Handle() const { return window_; }
+    // The native control of the form with this name (a page: u"选择夹1.2"),
+    // or null for a timer or a name the form does not hold.
+    [[nodiscard]] HWND Control(std::u16string_view name) const;
+    [[nodiscard]] bool Has(std::u16string_view name, Kind kind) const;
+
+    // The routine run when a button is clicked, or a timer ticks.
+    void OnClick(std::u16string_view button, Routine routine);
+    void OnTick(std::u16string_view timer, Routine routine);
+    // The routine bound to a button or a timer, or an empty one.
+    [[nodiscard]] Routine BoundRoutine(std::u16string_view control) const;
+
+    // Places the outer frame centred on the screen and shows the window.
+    void Show();
+    // Picks page `index` (0-based) as a click on its tab does.
+    void SelectPage(int index);
+    [[nodiscard]] int CurrentPage() const;
+    // Destroys the window (as its close box does); `this` is gone afterwards.
+    void Close();
+
+    // Timers.
+    void SetTimerPeriod(std::u16string_view timer, int32_t period);
+    [[nodiscard]] int32_t TimerPeriod(std::u16string_view timer) const;
+
+    // Texts, byte for byte: what was written is read back exactly as long as
+    // the control still shows it; what the user typed is converted.
+    [[nodiscard]] std::string Text(std::u16string_view control) const;
+    void SetText(std::u16string_view control, std::string_view text);
+    void AppendText(std::u16string_view control, std::string_view text);
+
+    // The pixels of `length` at 96 dots per inch on this screen.
+    [[nodiscard]] int Scale(int length) const;
+    [[nodiscard]] int Dpi() const { return dpi_; }
+    // Whether the system took the controls' names for assistive technology.
+    [[nodiscard]] bool AccessibleNamesSet() const { return accessibleNamesSet_; }
+
+    // The system's monotonic clock in nanoseconds.
+    [[nodiscard]] static int64_t NowNs();
+
+    // The window's handling of one message of the loop: Esc closes it, Enter
+    // and the arrow keys never move the focus, Tab walks the focus order.
+    // Returns true when the message was handled and must not be dispatched.
+    static bool PreTranslate(MSG& message);
+
+private:
+    // The clock of a running timer: a periodic timer of the system's timer
+    // queue, whose thread posts a tick message to the window, never more than
+    // one at a time.
+    struct TickSource {
+        HWND window = nullptr;
+        UINT_PTR id = 0;
+        std::atomic<bool> posted{false};
+        HANDLE handle = nullptr;
+    };
+
+    struct Entry {
+        const FormControl* form = nullptr;
+        HWND hwnd = nullptr;
+        int page = -1;  // the tab page that holds it, or -1
+        Routine routine;
+        // Timers.
+        TimerRules rules;
+        std::unique_ptr<TickSource> source;
+        unsigned generation = 0;
+        // The last text written, and what the control showed right after.
+        std::string written;
+        std::wstring shown;
+        bool hasWritten = false;
+    };
+
+    MainWindow() = default;
+    ~MainWindow();
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    bool Create(HINSTANCE instance);
+    HWND CreateControl(const FormControl& control, HWND parent, RECT place);
+    void ArrangeZOrder();
+    void NameForAssistiveTechnology();
+    void ShowPage(int index);
+    void FocusFirstControlOnPage(int index);
+
+    Entry* Find(std::u16string_view name);
+    const Entry* Find(std::u16string_view name) const;
+    Entry& Require(std::u16string_view name, std::initializer_list<Kind> kinds, const char* what);
+    const Entry& Require(std::u16string_view name, std::initializer_list<Kind> kinds, const char* what) const;
+
+    void StartTickSource(Entry& timer);
+    void StopTickSource(Entry& timer);
+    static VOID CALLBACK PostTick(PVOID source, BOOLEAN);
+    void OnTimer(UINT_PTR id);
+    void UpdateTimerResolution();
+    void StopAllTimers();
+
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK PageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnCommand(HWND control, int code);
+
+    HWND window_ = nullptr;
+    HWND tabs_ = nullptr;
+    std::vector<HWND> pages_;
+    HFONT font_ = nullptr;
+    int dpi_ = 96;
+    bool fineTimerResolution_ = false;
+    bool accessibleNamesSet_ = false;
+    HWND lastFocus_ = nullptr;
+    std::vector<Entry> entries_;
+    std::unordered_map<std::u16string, size_t> byName_;
+};
+
+}  // namespace ui::win32

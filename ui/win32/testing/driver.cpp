@@ -1,0 +1,236 @@
+// The contract suite's driver for the Win32 front end: the window is built in
+// this process and worked through its native controls, as a user's input
+// would work it.
+#include "ui/testing/driver.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <chrono>
+#include <thread>
+
+#include "app/win32/program.h"
+#include "ui/win32/main_window.h"
+
+namespace ui::testing {
+
+namespace {
+
+using ui::win32::MainWindow;
+
+std::u16string FromWide(const std::wstring& wide) {
+    return std::u16string(wide.begin(), wide.end());
+}
+
+std::wstring ToWide(std::u16string_view text) {
+    return std::wstring(text.begin(), text.end());
+}
+
+std::wstring TextOf(HWND hwnd) {
+    const int length = GetWindowTextLengthW(hwnd);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    text.resize(static_cast<size_t>(std::max(GetWindowTextW(hwnd, text.data(), length + 1), 0)));
+    return text;
+}
+
+std::wstring ClassOf(HWND hwnd) {
+    wchar_t name[64] = {};
+    GetClassNameW(hwnd, name, 64);
+    return name;
+}
+
+class Win32Driver;
+Win32Driver* g_driver = nullptr;  // for the message box watcher's timer procedure
+
+class Win32Driver final : public Driver {
+public:
+    Win32Driver() {
+        g_driver = this;
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_LISTVIEW_CLASSES};
+        InitCommonControlsEx(&controls);
+    }
+
+    ~Win32Driver() override {
+        if (watcher_)
+            KillTimer(nullptr, watcher_);
+        if (MainWindow::Instance())
+            Close();
+        if (g_driver == this)
+            g_driver = nullptr;
+    }
+
+    void Build(bool bindRoutines) override {
+        window_ = MainWindow::Build(GetModuleHandleW(nullptr));
+        if (!window_)
+            std::abort();
+        if (bindRoutines)
+            app::BindRoutines(*window_);
+    }
+
+    void Show() override { window_->Show(); }
+
+    void Close() override {
+        window_->Close();
+        window_ = nullptr;
+        MSG message;
+        while (PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+    }
+
+    void Type(ControlRef box, std::u16string_view text) override {
+        const std::wstring wide = ToWide(text);
+        SendMessageW(window_->Control(box), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+    }
+
+    bool Visible(ControlRef control) override { return IsWindowVisible(window_->Control(control)) != FALSE; }
+
+    std::u16string Shown(ControlRef control) override { return FromWide(TextOf(window_->Control(control))); }
+
+    std::u16string Cell(ControlRef list, int row, int column) override {
+        wchar_t text[512] = {};
+        ListView_GetItemText(window_->Control(list), row, column, text, 512);
+        return FromWide(text);
+    }
+
+    int ColumnCount(ControlRef list) override { return Header_GetItemCount(ListView_GetHeader(window_->Control(list))); }
+
+    bool CanUndo(ControlRef box) override { return SendMessageW(window_->Control(box), EM_CANUNDO, 0, 0) != 0; }
+
+    void Click(ControlRef button) override { SendMessageW(window_->Control(button), BM_CLICK, 0, 0); }
+
+    void SelectPage(int index) override {
+        HWND tabs = window_->Control(u"选择夹1");
+        RECT item{};
+        TabCtrl_GetItemRect(tabs, index, &item);
+        const LPARAM point = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+        SendMessageW(tabs, WM_LBUTTONDOWN, MK_LBUTTON, point);
+        SendMessageW(tabs, WM_LBUTTONUP, 0, point);
+    }
+
+    int32_t TimerPeriod(ControlRef timer) override { return window_->TimerPeriod(timer); }
+
+    void WatchTicks(ControlRef timer, std::function<void()> onTick) override {
+        MainWindow::Routine bound = window_->BoundRoutine(timer);
+        window_->OnTick(timer, [bound, onTick] {
+            if (bound)
+                bound();
+            onTick();
+        });
+    }
+
+    bool RunUntil(const std::function<bool()>& done, int timeoutMs) override {
+        const int64_t deadline = NowNs() + int64_t{timeoutMs} * 1'000'000;
+        while (!done()) {
+            if (NowNs() >= deadline)
+                return false;
+            MsgWaitForMultipleObjectsEx(0, nullptr, 1, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                if (message.message == WM_QUIT)
+                    continue;  // the window closed; the test goes on
+                if (!MainWindow::PreTranslate(message)) {
+                    TranslateMessage(&message);
+                    DispatchMessageW(&message);
+                }
+            }
+        }
+        return true;
+    }
+
+    void Run(int ms) override { (void)RunUntil([] { return false; }, ms); }
+
+    int64_t NowNs() override { return MainWindow::NowNs(); }
+
+    void Block(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+    void AnswerMessageBoxes(int delayMs, std::function<void()> whileOpen) override {
+        delayMs_ = delayMs;
+        whileOpen_ = std::move(whileOpen);
+        if (!watcher_)
+            watcher_ = SetTimer(nullptr, 0, 1, &Win32Driver::Watch);
+    }
+
+    std::vector<SeenMessageBox> SeenMessageBoxes() override { return seen_; }
+
+private:
+    struct OpenBox {
+        HWND box;
+        int64_t answerAtNs;
+    };
+
+    static void CALLBACK Watch(HWND, UINT, UINT_PTR, DWORD) {
+        if (g_driver)
+            g_driver->Poll();
+    }
+
+    static BOOL CALLBACK CollectBox(HWND hwnd, LPARAM boxes) {
+        if (ClassOf(hwnd) == L"#32770" && IsWindowVisible(hwnd))
+            reinterpret_cast<std::vector<HWND>*>(boxes)->push_back(hwnd);
+        return TRUE;
+    }
+
+    void Poll() {
+        std::vector<HWND> boxes;
+        EnumThreadWindows(GetCurrentThreadId(), &Win32Driver::CollectBox, reinterpret_cast<LPARAM>(&boxes));
+        for (HWND box : boxes) {
+            if (GetPropW(box, L"QorvaneAnswered"))
+                continue;
+            SetPropW(box, L"QorvaneAnswered", reinterpret_cast<HANDLE>(1));
+            seen_.push_back(Describe(box));
+            open_.push_back({box, NowNs() + int64_t{delayMs_} * 1'000'000});
+            if (whileOpen_)
+                whileOpen_();
+        }
+        const int64_t now = NowNs();
+        for (auto it = open_.begin(); it != open_.end();) {
+            if (!IsWindow(it->box)) {
+                it = open_.erase(it);
+            } else if (now >= it->answerAtNs) {
+                PostMessageW(it->box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                             reinterpret_cast<LPARAM>(GetDlgItem(it->box, IDOK)));
+                it->answerAtNs = INT64_MAX;
+                ++it;
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    SeenMessageBox Describe(HWND box) {
+        SeenMessageBox seen;
+        seen.caption = FromWide(TextOf(box));
+        seen.text = FromWide(TextOf(GetDlgItem(box, 0xFFFF)));
+        for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            if (!IsWindowVisible(child))
+                continue;
+            const std::wstring kind = ClassOf(child);
+            const LONG style = GetWindowLongW(child, GWL_STYLE);
+            if (kind == L"Button") {
+                ++seen.buttonCount;
+                seen.buttonText = FromWide(TextOf(child));
+            } else if (kind == L"Static" && (style & SS_TYPEMASK) == SS_ICON
+                       && SendMessageW(child, STM_GETICON, 0, 0) != 0) {
+                seen.icon = true;
+            }
+        }
+        HWND main = window_ ? window_->Handle() : nullptr;
+        seen.mainWindowTakesInput = main && IsWindowEnabled(main);
+        seen.owned = GetWindow(box, GW_OWNER) != nullptr;
+        return seen;
+    }
+
+    MainWindow* window_ = nullptr;
+    UINT_PTR watcher_ = 0;
+    int delayMs_ = 0;
+    std::function<void()> whileOpen_;
+    std::vector<SeenMessageBox> seen_;
+    std::vector<OpenBox> open_;
+};
+
+}  // namespace
+
+std::unique_ptr<Driver> MakeDriver() {
+    return std::make_unique<Win32Driver>();
+}
+
+}  // namespace ui::testing

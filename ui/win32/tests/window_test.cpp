@@ -1,0 +1,451 @@
+// The Win32 window itself: every control of the form with its native class,
+// style and place; the combo boxes and the list; the pages; and the keys the
+// window handles. The services and routines are in the contract suite.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+#include <oleacc.h>
+
+#include <string>
+#include <vector>
+
+#include "app/win32/program.h"
+#include "ui/form.h"
+#include "ui/win32/main_window.h"
+
+namespace {
+
+using ui::Kind;
+using ui::win32::MainWindow;
+
+// IAccessible's id, named here: both uuid and oleacc define IID_IAccessible.
+constexpr IID kAccessibleInterface = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+
+std::wstring Wide(std::u16string_view text) {
+    return std::wstring(text.begin(), text.end());
+}
+
+std::string Ascii(std::u16string_view text) {
+    std::string out;
+    for (char16_t c : text)
+        out += c < 0x80 ? static_cast<char>(c) : '#';
+    return out + " (" + std::to_string(text.size()) + " units)";
+}
+
+std::wstring ClassOf(HWND hwnd) {
+    wchar_t name[64] = {};
+    GetClassNameW(hwnd, name, 64);
+    return name;
+}
+
+std::wstring TextOf(HWND hwnd) {
+    wchar_t text[256] = {};
+    GetWindowTextW(hwnd, text, 256);
+    return text;
+}
+
+class Window : public ::testing::Test {
+protected:
+    void SetUp() override {
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_LISTVIEW_CLASSES};
+        InitCommonControlsEx(&controls);
+        window = MainWindow::Build(GetModuleHandleW(nullptr));
+        ASSERT_NE(window, nullptr);
+    }
+
+    void TearDown() override {
+        if (MainWindow::Instance())
+            MainWindow::Instance()->Close();
+        Pump(20);
+    }
+
+    // Runs the window's loop for `ms` milliseconds.
+    static void Pump(int ms) {
+        const DWORD end = GetTickCount() + static_cast<DWORD>(ms);
+        do {
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                if (message.message == WM_QUIT)
+                    continue;
+                if (!MainWindow::PreTranslate(message)) {
+                    TranslateMessage(&message);
+                    DispatchMessageW(&message);
+                }
+            }
+            MsgWaitForMultipleObjectsEx(0, nullptr, 2, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        } while (static_cast<int>(end - GetTickCount()) > 0);
+    }
+
+    HWND Control(std::u16string_view name) const { return window->Control(name); }
+
+    // The form name of the control that has the focus (a combo box for its field).
+    std::u16string Focused() const {
+        HWND focus = GetFocus();
+        for (const ui::FormControl& control : ui::FormControls()) {
+            HWND hwnd = window->Control(control.name);
+            if (hwnd && (hwnd == focus || (focus && IsChild(hwnd, focus) && ClassOf(hwnd) == WC_COMBOBOXW)))
+                return std::u16string(control.name);
+        }
+        return focus == window->Handle() ? u"(window)" : u"(elsewhere)";
+    }
+
+    // A key pressed and released on the control with the focus.
+    void Press(WPARAM key, bool shift = false) {
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        keys[VK_SHIFT] = shift ? 0x80 : 0;
+        SetKeyboardState(keys);
+        HWND focus = GetFocus();
+        PostMessageW(focus, WM_KEYDOWN, key, 1);
+        PostMessageW(focus, WM_KEYUP, key, 0xC0000001);
+        Pump(30);
+        keys[VK_SHIFT] = 0;
+        SetKeyboardState(keys);
+    }
+
+    void ShowAndFocusFirst() {
+        window->Show();
+        Pump(100);
+        SetFocus(Control(u"编辑框1"));
+        Pump(10);
+    }
+
+    MainWindow* window = nullptr;
+};
+
+// ------------------------------------------------------------------ the form
+
+struct KindStyle {
+    Kind kind;
+    const wchar_t* windowClass;
+    DWORD required;  // style bits every control of the kind has
+    DWORD excluded;  // style bits none has
+    DWORD exRequired;
+};
+
+const KindStyle kKindStyles[] = {
+    {Kind::Tab, WC_TABCONTROLW, TCS_FOCUSNEVER, TCS_MULTILINE | TCS_BUTTONS | WS_TABSTOP, 0},
+    {Kind::GroupBox, WC_BUTTONW, BS_GROUPBOX, WS_TABSTOP, WS_EX_TRANSPARENT},
+    {Kind::TransLabel, WC_STATICW, SS_CENTERIMAGE | SS_NOPREFIX, WS_TABSTOP | WS_BORDER | SS_SUNKEN, WS_EX_TRANSPARENT},
+    {Kind::Label, WC_STATICW, SS_NOPREFIX, WS_TABSTOP | WS_BORDER, 0},
+    {Kind::EditBox, WC_EDITW, ES_AUTOHSCROLL | WS_TABSTOP,
+     ES_MULTILINE | ES_NOHIDESEL | ES_PASSWORD | ES_UPPERCASE | ES_LOWERCASE | ES_NUMBER | ES_READONLY | ES_CENTER | ES_RIGHT,
+     WS_EX_CLIENTEDGE},
+    {Kind::MultiLineEdit, WC_EDITW, ES_MULTILINE | ES_AUTOVSCROLL, ES_AUTOHSCROLL | WS_HSCROLL | WS_VSCROLL | ES_NOHIDESEL,
+     WS_EX_CLIENTEDGE},
+    {Kind::Button, WC_BUTTONW, BS_MULTILINE | BS_CENTER | BS_VCENTER | WS_TABSTOP, BS_DEFPUSHBUTTON | BS_BITMAP | BS_ICON, 0},
+    {Kind::PickList, WC_COMBOBOXW, CBS_DROPDOWNLIST | WS_TABSTOP, CBS_SORT | CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE, 0},
+    {Kind::EditableCombo, WC_COMBOBOXW, CBS_DROPDOWN | WS_TABSTOP, CBS_SORT | CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE, 0},
+    {Kind::ListView, WC_LISTVIEWW, LVS_REPORT | LVS_SINGLESEL | WS_TABSTOP,
+     LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | LVS_NOCOLUMNHEADER | LVS_SORTASCENDING | LVS_SORTDESCENDING | LVS_EDITLABELS,
+     WS_EX_CLIENTEDGE},
+};
+
+TEST_F(Window, EveryControlOfTheFormIsANativeControlOfItsKind) {
+    std::vector<HWND> seen;
+    for (const ui::FormControl& control : ui::FormControls()) {
+        SCOPED_TRACE(Ascii(control.name));
+        HWND hwnd = Control(control.name);
+        if (control.kind == Kind::Timer) {
+            EXPECT_EQ(hwnd, nullptr);  // never drawn, never focused
+            continue;
+        }
+        ASSERT_NE(hwnd, nullptr);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), hwnd), 0);
+        seen.push_back(hwnd);
+        const DWORD style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
+        const DWORD exStyle = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE));
+        for (const KindStyle& kind : kKindStyles) {
+            if (kind.kind != control.kind)
+                continue;
+            EXPECT_EQ(ClassOf(hwnd), kind.windowClass);
+            EXPECT_EQ(style & kind.required, kind.required);
+            EXPECT_EQ(style & kind.excluded, 0u);
+            EXPECT_EQ(exStyle & kind.exRequired, kind.exRequired);
+        }
+        EXPECT_EQ(IsWindowEnabled(hwnd), TRUE);  // no control is disabled at start
+        EXPECT_EQ((style & WS_VISIBLE) == 0, control.hidden);
+        if (control.kind == Kind::Button) {
+            EXPECT_EQ(style & BS_TYPEMASK, static_cast<DWORD>(BS_PUSHBUTTON));
+        }
+        if (control.kind == Kind::Button || control.kind == Kind::TransLabel || control.kind == Kind::Label) {
+            EXPECT_EQ(TextOf(hwnd), Wide(control.text));
+        }
+    }
+}
+
+TEST_F(Window, ControlsSitWhereTheFormPutsThem) {
+    HWND tabs = Control(u"选择夹1");
+    for (const ui::FormControl& control : ui::FormControls()) {
+        if (control.kind == Kind::Timer || control.kind == Kind::Tab)
+            continue;
+        SCOPED_TRACE(Ascii(control.name));
+        // The place in the tab control's coordinates, through the parents.
+        int left = control.place.left;
+        int top = control.place.top;
+        for (std::u16string_view parent = control.parent; parent.find(u'.') == std::u16string_view::npos && !parent.empty();) {
+            for (const ui::FormControl& outer : ui::FormControls()) {
+                if (outer.name == parent) {
+                    left += outer.place.left;
+                    top += outer.place.top;
+                    parent = outer.parent;
+                    break;
+                }
+            }
+        }
+        RECT rect{};
+        GetWindowRect(Control(control.name), &rect);
+        MapWindowPoints(HWND_DESKTOP, tabs, reinterpret_cast<POINT*>(&rect), 2);
+        EXPECT_EQ(rect.left, window->Scale(left));
+        EXPECT_EQ(rect.top, window->Scale(top));
+        if (control.kind != Kind::TransLabel) {
+            EXPECT_EQ(rect.right - rect.left, window->Scale(control.place.width));
+        } else {  // a label may widen to its caption
+            EXPECT_GE(rect.right - rect.left, window->Scale(control.place.width));
+        }
+        if (control.kind != Kind::PickList && control.kind != Kind::EditableCombo) {  // a combo's field is as high as its font
+            EXPECT_EQ(rect.bottom - rect.top, window->Scale(control.place.height));
+        }
+    }
+}
+
+TEST_F(Window, TheWindowHasAFixedFrameAndTheFormsClientArea) {
+    HWND hwnd = window->Handle();
+    const DWORD style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
+    EXPECT_TRUE(style & WS_MINIMIZEBOX);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+    EXPECT_FALSE(style & WS_THICKFRAME);
+    EXPECT_FALSE(GetMenu(hwnd));
+    EXPECT_EQ(TextOf(hwnd), Wide(ui::kWindowTitle));
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    EXPECT_EQ(client.right, window->Scale(720));
+    EXPECT_EQ(client.bottom, window->Scale(448));
+    EXPECT_FALSE(IsWindowVisible(hwnd));  // built hidden; start-up shows it
+}
+
+TEST_F(Window, ComboBoxes) {
+    window->Show();
+    Pump(50);
+    struct Combo {
+        const char16_t* name;
+        std::vector<std::wstring> items;
+        int selected;
+        std::wstring shown;
+    };
+    const Combo combos[] = {
+        {u"组合框1", {L"xp", L"win7", L"win8"}, 0, L"xp"},
+        {u"组合框2", {L"一词一换", L"", L""}, 0, L"一词一换"},
+        {u"组合框4", {L"xp", L"win7", L"win8"}, CB_ERR, L""},
+        {u"组合框3", {L"一词一换", L"", L""}, CB_ERR, L""},
+    };
+    // A plain drop-down with the same font, for the toolkit's default line height.
+    HWND plain = CreateWindowExW(0, WC_COMBOBOXW, L"", WS_CHILD | CBS_DROPDOWNLIST, 0, 0, 50, 100, window->Handle(), nullptr,
+                                 nullptr, nullptr);
+    SendMessageW(plain, WM_SETFONT, SendMessageW(Control(u"组合框1"), WM_GETFONT, 0, 0), FALSE);
+    const LRESULT defaultHeight = SendMessageW(plain, CB_GETITEMHEIGHT, 0, 0);
+    DestroyWindow(plain);
+    for (const Combo& combo : combos) {
+        SCOPED_TRACE(Ascii(combo.name));
+        HWND hwnd = Control(combo.name);
+        ASSERT_EQ(SendMessageW(hwnd, CB_GETCOUNT, 0, 0), static_cast<LRESULT>(combo.items.size()));
+        for (size_t i = 0; i < combo.items.size(); ++i) {
+            wchar_t item[64] = {};
+            SendMessageW(hwnd, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item));
+            EXPECT_EQ(std::wstring(item), combo.items[i]);
+        }
+        EXPECT_EQ(SendMessageW(hwnd, CB_GETCURSEL, 0, 0), combo.selected);
+        EXPECT_EQ(TextOf(hwnd), combo.shown);
+        EXPECT_EQ(SendMessageW(hwnd, CB_GETITEMHEIGHT, 0, 0), defaultHeight + 1);
+        // Dropped down, the control is given 160 pixels from its field's top;
+        // the list shows every line, the blank ones included, within them.
+        RECT field{};
+        RECT list{};
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof info;
+        ASSERT_TRUE(GetComboBoxInfo(hwnd, &info));
+        GetWindowRect(hwnd, &field);
+        SendMessageW(hwnd, CB_SHOWDROPDOWN, TRUE, 0);
+        Pump(20);
+        GetWindowRect(info.hwndList, &list);
+        RECT listClient{};
+        GetClientRect(info.hwndList, &listClient);
+        EXPECT_TRUE(IsWindowVisible(info.hwndList));
+        SendMessageW(hwnd, CB_SHOWDROPDOWN, FALSE, 0);
+        Pump(20);
+        EXPECT_LE(list.bottom - field.top, window->Scale(160));
+        EXPECT_GE(listClient.bottom, static_cast<LONG>(combo.items.size()) * (defaultHeight + 1));
+    }
+}
+
+TEST_F(Window, TheProxyListIsAReportWithHotTracking) {
+    HWND list = Control(u"超级列表框1");
+    const DWORD extended = static_cast<DWORD>(ListView_GetExtendedListViewStyle(list));
+    const DWORD wanted = LVS_EX_GRIDLINES | LVS_EX_TRACKSELECT | LVS_EX_ONECLICKACTIVATE | LVS_EX_UNDERLINEHOT;
+    EXPECT_EQ(extended & wanted, wanted);
+    EXPECT_EQ(extended & (LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES | LVS_EX_HEADERDRAGDROP | LVS_EX_TWOCLICKACTIVATE), 0u);
+    const wchar_t* headers[] = {L"id", L"线路名称", L"延时（ms）", L"在线率", L"Ll2TP"};
+    const int widths[] = {50, 150, 150, 150, 150};
+    ASSERT_EQ(Header_GetItemCount(ListView_GetHeader(list)), 5);
+    for (int column = 0; column < 5; ++column) {
+        wchar_t text[64] = {};
+        LVCOLUMNW info{};
+        info.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+        info.pszText = text;
+        info.cchTextMax = 64;
+        ASSERT_TRUE(ListView_GetColumn(list, column, &info));
+        EXPECT_STREQ(text, headers[column]);
+        EXPECT_EQ(info.cx, window->Scale(widths[column]));
+        EXPECT_EQ(info.fmt & LVCFMT_JUSTIFYMASK, LVCFMT_LEFT);
+    }
+    EXPECT_EQ(ListView_GetItemCount(list), 0);
+}
+
+// ------------------------------------------------------------------ pages
+
+TEST_F(Window, PickingATabShowsThatPageAloneAndTheHiddenControlsNever) {
+    window->Show();
+    Pump(50);
+    struct Probe {
+        const char16_t* name;
+        int page;  // the page it shows on, or -1 for never
+    };
+    const Probe probes[] = {{u"编辑框1", 0}, {u"分组框4", 0}, {u"按钮2", 0},   {u"透明标签33", 0},
+                            {u"超级列表框1", 1}, {u"按钮3", -1}, {u"编辑框__5", -1}, {u"标签__1", -1}};
+    for (int page : {1, 2, 3, 0, 1, 0}) {
+        window->SelectPage(page);
+        Pump(10);
+        EXPECT_EQ(window->CurrentPage(), page);
+        for (const Probe& probe : probes)
+            EXPECT_EQ(IsWindowVisible(Control(probe.name)) != FALSE, probe.page == page) << Ascii(probe.name) << " on page " << page;
+    }
+}
+
+TEST_F(Window, ControlsHaveTheirAccessibleNames) {
+    if (!window->AccessibleNamesSet())
+        GTEST_SKIP() << "this system has no accessibility property service (Wine answers E_NOTIMPL)";
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    for (const ui::AccessibleName& accessible : ui::AccessibleNames()) {
+        IAccessible* object = nullptr;
+        ASSERT_TRUE(SUCCEEDED(AccessibleObjectFromWindow(Control(accessible.control), OBJID_CLIENT, kAccessibleInterface,
+                                                         reinterpret_cast<void**>(&object))));
+        VARIANT self;
+        VariantInit(&self);
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        BSTR name = nullptr;
+        EXPECT_TRUE(SUCCEEDED(object->get_accName(self, &name)) && name) << Ascii(accessible.control);
+        if (name) {
+            EXPECT_EQ(std::wstring(name), Wide(accessible.name)) << Ascii(accessible.control);
+            SysFreeString(name);
+        }
+        object->Release();
+    }
+    CoUninitialize();
+}
+
+// ------------------------------------------------------------------ keys
+
+TEST_F(Window, TabWalksTheFocusOrderOfThePageOnScreenAndWraps) {
+    ShowAndFocusFirst();
+    ASSERT_EQ(Focused(), u"编辑框1");
+    std::vector<std::u16string> order;
+    for (std::u16string_view name : ui::FocusOrder())
+        order.emplace_back(name);
+    order.pop_back();  // 超级列表框1 is on page 2
+    for (size_t step = 1; step <= order.size(); ++step) {
+        Press(VK_TAB);
+        EXPECT_EQ(Focused(), order[step % order.size()]) << "after Tab number " << step;
+        // A button that takes the focus does not become the default button.
+        for (const char16_t* button : {u"按钮1", u"按钮2"})
+            EXPECT_EQ(GetWindowLongW(Control(button), GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON) << "after Tab number " << step;
+    }
+    for (size_t step = 1; step <= order.size(); ++step) {
+        Press(VK_TAB, true);
+        EXPECT_EQ(Focused(), order[(order.size() * 2 - step) % order.size()]) << "after Shift+Tab number " << step;
+    }
+    // Page 2: the list alone.
+    window->SelectPage(1);
+    Pump(10);
+    EXPECT_EQ(Focused(), u"超级列表框1");
+    Press(VK_TAB);
+    EXPECT_EQ(Focused(), u"超级列表框1");
+    window->SelectPage(0);
+    Pump(10);
+    EXPECT_EQ(Focused(), u"编辑框1");
+}
+
+TEST_F(Window, EnterAndTheArrowsNeitherPressNorMoveAndSpacePresses) {
+    int clicks = 0;
+    window->OnClick(u"按钮1", [&] { ++clicks; });
+    ShowAndFocusFirst();
+    Press(VK_RETURN);
+    EXPECT_EQ(Focused(), u"编辑框1");
+    EXPECT_EQ(clicks, 0);
+    for (const char16_t* button : {u"按钮1", u"按钮2"}) {
+        SetFocus(Control(button));
+        Pump(10);
+        for (WPARAM key : {VK_RETURN, VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN}) {
+            Press(key);
+            EXPECT_EQ(Focused(), button) << "key " << key;
+        }
+    }
+    EXPECT_EQ(clicks, 0);
+    SetFocus(Control(u"按钮1"));
+    Pump(10);
+    Press(VK_SPACE);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Window, EnterPicksTheLineOfAnOpenDropDownAndABlankLineLeavesTheFieldEmpty) {
+    ShowAndFocusFirst();
+    HWND combo = Control(u"组合框2");
+    SetFocus(combo);
+    Pump(10);
+    SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    Pump(20);
+    ASSERT_TRUE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+    Press(VK_DOWN);
+    Press(VK_RETURN);
+    EXPECT_FALSE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(TextOf(combo), L"");
+    EXPECT_EQ(Focused(), u"组合框2");
+}
+
+TEST_F(Window, ReturningToTheWindowRestoresTheFocus) {
+    ShowAndFocusFirst();
+    SetFocus(Control(u"编辑框5"));
+    Pump(10);
+    HWND other = CreateWindowExW(0, L"STATIC", L"another window", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                                 nullptr, nullptr, nullptr);
+    SetActiveWindow(other);
+    Pump(50);
+    EXPECT_NE(GetActiveWindow(), window->Handle());
+    SetActiveWindow(window->Handle());
+    Pump(50);
+    EXPECT_EQ(Focused(), u"编辑框5");
+    DestroyWindow(other);
+}
+
+TEST_F(Window, EscClosesTheWindowFromAnyControl) {
+    const char16_t* controls[] = {u"编辑框1", u"编辑框26", u"组合框1", u"组合框3", u"编辑框28", u"按钮1", u"按钮2", u"超级列表框1"};
+    for (const char16_t* name : controls) {
+        SCOPED_TRACE(Ascii(name));
+        if (!MainWindow::Instance())
+            window = MainWindow::Build(GetModuleHandleW(nullptr));
+        window->Show();
+        Pump(30);
+        if (std::u16string_view(name) == u"超级列表框1")
+            window->SelectPage(1);
+        SetFocus(Control(name));
+        Pump(10);
+        Press(VK_ESCAPE);
+        EXPECT_EQ(MainWindow::Instance(), nullptr);
+        Pump(10);
+    }
+}
+
+}  // namespace
