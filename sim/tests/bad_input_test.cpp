@@ -2,7 +2,6 @@
 // forms the program does not read, bytes that are not whole characters. No
 // crash, no hang, the counts follow the number rules, and a tick stays far
 // below its one-second period.
-#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 

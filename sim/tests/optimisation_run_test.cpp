@@ -1,6 +1,5 @@
 // The optimisation run, through the real window: the start button, its
 // messages, the click timer and the clicked counts.
-#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 

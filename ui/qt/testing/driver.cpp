@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableWidgetItem>
@@ -16,6 +15,7 @@
 
 #include "app/qt/program.h"
 #include "ui/qt/controls.h"
+#include "ui/qt/edit_box.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/tests/message_boxes.h"
 
@@ -69,7 +69,7 @@ public:
     }
 
     void Type(ControlRef box, std::u16string_view text) override {
-        auto* edit = qobject_cast<QLineEdit*>(window_->Control(box));
+        auto* edit = qobject_cast<EditBox*>(window_->Control(box));
         edit->setText(ToQString(text));
     }
 
@@ -82,7 +82,7 @@ public:
         QObject* object = window_->Control(control);
         if (auto* buffer = qobject_cast<BufferEdit*>(object))
             return FromQString(buffer->toPlainText());
-        if (auto* edit = qobject_cast<QLineEdit*>(object))
+        if (auto* edit = qobject_cast<EditBox*>(object))
             return FromQString(edit->text());
         if (auto* label = qobject_cast<QLabel*>(object))
             return FromQString(label->text());
@@ -100,7 +100,7 @@ public:
         QObject* object = window_->Control(box);
         if (auto* buffer = qobject_cast<BufferEdit*>(object))
             return buffer->document()->isUndoAvailable();
-        return qobject_cast<QLineEdit*>(object)->isUndoAvailable();
+        return qobject_cast<EditBox*>(object)->isUndoAvailable();
     }
 
     void Click(ControlRef button) override {

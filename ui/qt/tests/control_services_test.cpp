@@ -2,7 +2,6 @@
 // the message box.
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QLineEdit>
 #include <QSignalSpy>
 #include <QtTest>
 

@@ -2,7 +2,6 @@
 // the window handles, and the proxy list's hover tracking.
 #include <QComboBox>
 #include <QHeaderView>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
