@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Benchmarks of the Windows program under Wine (never run by ctest): start-up
 # to window shown and peak memory against a bare window of the same size, in
-# alternating rounds; the loading run from outside and in process.
+# alternating rounds; the loading run from outside and in process; a megabyte
+# in an edit box.
 #   bench/win32/run.sh [rounds]     (after scripts/test-windows.sh has built build-windows)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -13,3 +14,4 @@ trap stop_wine_session EXIT
 start_wine_session
 wine "$BUILD_DIR/bin/bench_startup.exe" "${1:-9}"
 wine "$BUILD_DIR/bin/bench_loading_run.exe"
+wine "$BUILD_DIR/bin/bench_edit_box.exe"
