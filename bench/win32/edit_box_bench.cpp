@@ -70,8 +70,9 @@ void Measure(const char* kind, const std::wstring& text) {
     std::printf("%-10s paste %8.1f ms (%zu bytes kept)\n", kind, pasteMs, bytes);
     std::fflush(stdout);
 
+    // Five key presses, or one where a key press takes more than ten seconds.
     std::vector<double> keys;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 5 && (keys.empty() || keys.back() < 10'000); ++i) {
         RunFor(50);
         started = NowMs();
         SendMessageW(box, WM_CHAR, L'a', 0);
@@ -84,8 +85,8 @@ void Measure(const char* kind, const std::wstring& text) {
     started = NowMs();
     RunFor(5000);
     const double idle = (CpuMs() - cpu) / (NowMs() - started) * 100;
-    std::printf("%-10s key to paint %7.1f ms (median of 5, max %.1f), idle over 5 s %5.1f %% of a core\n", kind,
-                keys[2], keys[4], idle);
+    std::printf("%-10s key to paint %7.1f ms (median of %zu, max %.1f), idle over 5 s %5.1f %% of a core\n", kind,
+                keys[keys.size() / 2], keys.size(), keys.back(), idle);
     std::fflush(stdout);
     window->Close();
     RunFor(100);
