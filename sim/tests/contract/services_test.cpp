@@ -160,9 +160,11 @@ TEST_F(Services, SettingTheSamePeriodKeepsThePhase) {
             firstTick = driver->NowNs();
     });
     ui::SetTimerPeriod(u"时钟1", 1000);
-    driver->Run(600);
+    driver->Run(900);
     const int64_t setAgain = driver->NowNs();
-    ui::SetTimerPeriod(u"时钟1", 1000);  // unchanged: the tick stays due 1000 ms after the first call
+    // Unchanged: the tick stays due 1000 ms after the first call, about 100 ms
+    // from now; restarted, it would come 1000 ms from now.
+    ui::SetTimerPeriod(u"时钟1", 1000);
     ASSERT_TRUE(driver->RunUntil([&] { return firstTick >= 0; }, 5000));
     if (firstTick < setAgain)
         GTEST_SKIP() << "the machine was too busy: the tick came before the period was set again";
