@@ -164,17 +164,10 @@ public:
         HWND tabs = Tabs();
         const int count = static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
         std::vector<std::wstring> titles;
-        RemoteBuffer remote(Pid(), 4096);
         for (int index = 0; index < count; ++index) {
             TCITEMW item{};
             item.mask = TCIF_TEXT;
-            item.pszText = reinterpret_cast<wchar_t*>(remote.At(1024));
-            item.cchTextMax = 256;
-            remote.Write(0, &item, sizeof item);
-            SendMessageW(tabs, TCM_GETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(remote.At(0)));
-            wchar_t text[256] = {};
-            remote.Read(1024, text, sizeof text - sizeof(wchar_t));
-            titles.emplace_back(text);
+            titles.push_back(ItemText(tabs, TCM_GETITEMW, static_cast<WPARAM>(index), item));
         }
         return titles;
     }
@@ -195,13 +188,21 @@ public:
     }
 
     std::wstring Cell(HWND list, int row, int column) const {
-        RemoteBuffer remote(Pid(), 4096);
         LVITEMW item{};
         item.iSubItem = column;
+        return ItemText(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), item);
+    }
+
+    // The text of an item of a control in the program's process: the item
+    // (a TCITEMW or LVITEMW) and a buffer for its text are placed there, and
+    // `message` fills the text in.
+    template <typename Item>
+    std::wstring ItemText(HWND control, UINT message, WPARAM index, Item item) const {
+        RemoteBuffer remote(Pid(), 4096);
         item.pszText = reinterpret_cast<wchar_t*>(remote.At(1024));
         item.cchTextMax = 256;
         remote.Write(0, &item, sizeof item);
-        SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote.At(0)));
+        SendMessageW(control, message, index, reinterpret_cast<LPARAM>(remote.At(0)));
         wchar_t text[256] = {};
         remote.Read(1024, text, sizeof text - sizeof(wchar_t));
         return text;

@@ -13,7 +13,6 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleHints>
-#include <QStyleOptionFrame>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -132,8 +131,8 @@ void EditBox::MoveCursor(int position, bool keepAnchor) {
     update();
     updateMicroFocus();
     NotifyCursorMoved();
-    if (selectionChanged && hasSelectedText())
-        CopyToSelectionClipboard();
+    if (selectionChanged && hasSelectedText() && !selecting_)
+        CopyToSelectionClipboard();  // a drag hands its selection over once, when it ends
 }
 
 void EditBox::insert(const QString& text) {
@@ -142,6 +141,13 @@ void EditBox::insert(const QString& text) {
 
 void EditBox::Remove(int start, int end) {
     Replace(start, end, QString(), false);
+}
+
+void EditBox::RemoveSelectionOr(int start, int end) {
+    if (hasSelectedText())
+        Remove(selectionStart(), selectionEnd());
+    else
+        Remove(start, end);
 }
 
 void EditBox::Replace(int start, int end, const QString& text, bool typing) {
@@ -219,12 +225,26 @@ void EditBox::CopyToSelectionClipboard() const {
 
 // ------------------------------------------------------------ layout in view
 
-QRect EditBox::ContentRect() const {
+// The sunken frame of a line edit, as the style draws and measures it.
+QStyleOptionFrame EditBox::FrameOption() const {
     QStyleOptionFrame option;
     option.initFrom(this);
     option.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
     option.midLineWidth = 0;
     option.state |= QStyle::State_Sunken;
+    return option;
+}
+
+// One line that never wraps, in the box's direction.
+QTextOption EditBox::LineOption() const {
+    QTextOption option(Qt::AlignLeft | Qt::AlignVCenter);
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(layoutDirection());
+    return option;
+}
+
+QRect EditBox::ContentRect() const {
+    const QStyleOptionFrame option = FrameOption();
     const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
     return contents.adjusted(kHorizontalMargin, kVerticalMargin, -kHorizontalMargin, -kVerticalMargin);
 }
@@ -252,10 +272,7 @@ const QTextLayout& EditBox::ViewLayout() const {
         layoutLength_ = end - scroll_;
         layout_.setText(DisplayText(text_.mid(layoutStart_, layoutLength_)));
         layout_.setFont(font());
-        QTextOption option(Qt::AlignLeft | Qt::AlignVCenter);
-        option.setWrapMode(QTextOption::NoWrap);
-        option.setTextDirection(layoutDirection());
-        layout_.setTextOption(option);
+        layout_.setTextOption(LineOption());
         if (!preedit_.isEmpty() && cursor_ >= layoutStart_ && cursor_ <= end) {
             layout_.setPreeditArea(cursor_ - layoutStart_, preedit_);
             QList<QTextLayout::FormatRange> formats;
@@ -299,10 +316,7 @@ int EditBox::StartForWidth(int end, qreal width) const {
         if (start > 0 && text_.at(start).isLowSurrogate())
             --start;
         QTextLayout layout(DisplayText(text_.mid(start, end - start)), font());
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        option.setTextDirection(layoutDirection());
-        layout.setTextOption(option);
+        layout.setTextOption(LineOption());
         layout.beginLayout();
         QTextLine line = layout.createLine();
         layout.endLayout();
@@ -469,11 +483,7 @@ void EditBox::SelectWordAt(int position) {
 
 void EditBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    QStyleOptionFrame panel;
-    panel.initFrom(this);
-    panel.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, this);
-    panel.midLineWidth = 0;
-    panel.state |= QStyle::State_Sunken;
+    const QStyleOptionFrame panel = FrameOption();
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
 
     const QRect content = ContentRect();
@@ -549,9 +559,7 @@ void EditBox::resizeEvent(QResizeEvent* event) {
 
 QSize EditBox::sizeHint() const {
     const QFontMetrics metrics = fontMetrics();
-    QStyleOptionFrame option;
-    option.initFrom(this);
-    option.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
+    const QStyleOptionFrame option = FrameOption();
     const QSize contents(metrics.horizontalAdvance(QLatin1Char('x')) * 17 + 2 * kHorizontalMargin,
                          metrics.height() + 2 * kVerticalMargin);
     return style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, this);
@@ -623,25 +631,13 @@ void EditBox::keyPressEvent(QKeyEvent* event) {
                || matches(QKeySequence::SelectEndOfDocument)) {
         MoveCursor(static_cast<int>(text_.size()), true);
     } else if (matches(QKeySequence::DeleteStartOfWord)) {
-        if (hasSelectedText())
-            Remove(selectionStart(), selectionEnd());
-        else
-            Remove(PreviousWordStart(cursor_), cursor_);
+        RemoveSelectionOr(PreviousWordStart(cursor_), cursor_);
     } else if (matches(QKeySequence::DeleteEndOfWord)) {
-        if (hasSelectedText())
-            Remove(selectionStart(), selectionEnd());
-        else
-            Remove(cursor_, NextWordStart(cursor_));
+        RemoveSelectionOr(cursor_, NextWordStart(cursor_));
     } else if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier)) {
-        if (hasSelectedText())
-            Remove(selectionStart(), selectionEnd());
-        else
-            Remove(PreviousCharacter(cursor_), cursor_);
+        RemoveSelectionOr(PreviousCharacter(cursor_), cursor_);
     } else if (matches(QKeySequence::Delete)) {
-        if (hasSelectedText())
-            Remove(selectionStart(), selectionEnd());
-        else
-            Remove(cursor_, NextGrapheme(cursor_));
+        RemoveSelectionOr(cursor_, NextGrapheme(cursor_));
     } else if (!(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) && IsTypedText(event->text())) {
         Replace(selectionStart(), selectionEnd(), event->text(), true);
     } else {
@@ -767,8 +763,11 @@ void EditBox::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void EditBox::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton)
-        selecting_ = false;
+    if (event->button() != Qt::LeftButton || !selecting_)
+        return;
+    selecting_ = false;
+    if (hasSelectedText())
+        CopyToSelectionClipboard();
 }
 
 void EditBox::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -776,10 +775,10 @@ void EditBox::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     const QPoint at = event->position().toPoint();
     const int offset = OffsetAt(at);
+    selecting_ = false;
     SelectWordAt(offset < 0 ? cursor_ : offset);
     tripleClickAt_ = at;
     tripleClick_.start(QApplication::doubleClickInterval(), this);
-    selecting_ = false;
 }
 
 void EditBox::contextMenuEvent(QContextMenuEvent* event) {

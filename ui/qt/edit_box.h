@@ -6,6 +6,8 @@
 
 #include <QBasicTimer>
 #include <QString>
+#include <QStyleOptionFrame>
+#include <QTextOption>
 #include <QTextLayout>
 #include <QWidget>
 
@@ -96,10 +98,14 @@ private:
     };
 
     void Replace(int start, int end, const QString& text, bool typing);
+    // Removes the selection if there is one, text[start, end) otherwise.
+    void RemoveSelectionOr(int start, int end);
     void ApplyWithoutHistory(int start, int end, const QString& text);
     void MoveCursor(int position, bool keepAnchor);
     void TextReplacedWholesale();
 
+    [[nodiscard]] QStyleOptionFrame FrameOption() const;
+    [[nodiscard]] QTextOption LineOption() const;
     [[nodiscard]] QRect ContentRect() const;
     [[nodiscard]] int TextTop() const;
     // The layout of the text in view, laid out on first use after a change.
