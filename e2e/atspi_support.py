@@ -5,6 +5,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 TITLE = "QorvaneSEO关键词优化软件"
 failures = []
@@ -73,10 +74,14 @@ def showing(accessible):
 
 
 def message_box(program):
-    """The message box on screen, or None."""
+    """The message box on screen, or None. A box that closes while it is
+    being looked at is gone from the bus before it is gone from the list."""
     for window in program:
-        if window is not None and window.getRoleName() in ("alert", "dialog") and showing(window):
-            return window
+        try:
+            if window is not None and window.getRoleName() in ("alert", "dialog") and showing(window):
+                return window
+        except GLib.GError:
+            continue
     return None
 
 
