@@ -76,7 +76,7 @@ void AppendEditText(ControlRef control, std::string_view text) {
     if (auto* buffer = qobject_cast<BufferEdit*>(object)) {
         buffer->AppendBytes(Bytes(text).toByteArray());
     } else if (auto* edit = qobject_cast<EditBox*>(object)) {
-        edit->Append(DecodeText(Bytes(text)));
+        edit->append(DecodeText(Bytes(text)));
     } else {
         NoSuchControl(control, "edit box");
     }

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionHeader>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStyledItemDelegate>
@@ -20,6 +21,7 @@
 #include <chrono>
 #include <thread>
 
+#include "ui/qt/edit_box.h"
 #include "ui/qt/text_codec.h"
 
 namespace ui {
@@ -349,6 +351,48 @@ void TabControl::resizeEvent(QResizeEvent* event) {
     pages_->setGeometry(rect());
     const QSize barSize = bar_->sizeHint();
     bar_->setGeometry(0, 0, std::min(width(), barSize.width()), barSize.height());
+}
+
+// ---------------------------------------------------------------- EditableComboBox
+
+EditableComboBox::EditableComboBox(QWidget* parent) : QComboBox(parent), field_(new EditBox(QString(), this)) {
+    field_->setFrame(false);  // the combo box draws the frame around it
+    setFocusProxy(field_);
+    // A pick from the list, even of the item already current, shows it in the
+    // field; so does a change of the current item by the keys or a program.
+    connect(this, &QComboBox::activated, this, &EditableComboBox::ShowItem);
+    connect(this, &QComboBox::currentIndexChanged, this, &EditableComboBox::ShowItem);
+    PlaceField();
+}
+
+void EditableComboBox::initStyleOption(QStyleOptionComboBox* option) const {
+    QComboBox::initStyleOption(option);
+    option->editable = true;
+    option->currentText.clear();  // the field shows the text
+}
+
+void EditableComboBox::resizeEvent(QResizeEvent* event) {
+    QComboBox::resizeEvent(event);
+    PlaceField();
+}
+
+void EditableComboBox::changeEvent(QEvent* event) {
+    QComboBox::changeEvent(event);
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+        PlaceField();
+}
+
+void EditableComboBox::PlaceField() {
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    field_->setGeometry(style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this));
+}
+
+void EditableComboBox::ShowItem(int index) {
+    if (index < 0)
+        return;
+    const QString text = itemText(index);
+    field_->setText(text, static_cast<int>(text.size()));  // the caret after it, as after typing it
 }
 
 }  // namespace ui

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QObject>
@@ -93,6 +94,33 @@ private:
 
     QByteArray bytes_;
     bool displayBehind_ = false;
+};
+
+class EditBox;
+
+// A drop-down combo box with an editable field. The field is the form's own
+// edit box, so that it stays as quick as the boxes whatever it holds; the
+// list, its lines and the drop-down are the toolkit's. Picking an item puts
+// its text in the field; what is typed there picks nothing.
+class EditableComboBox : public QComboBox {
+    Q_OBJECT
+
+public:
+    explicit EditableComboBox(QWidget* parent);
+
+    [[nodiscard]] EditBox* Field() const { return field_; }
+
+protected:
+    // Drawn and measured as a combo box with an editable field.
+    void initStyleOption(QStyleOptionComboBox* option) const override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void PlaceField();
+    void ShowItem(int index);
+
+    EditBox* field_;
 };
 
 // The header of the report-view list. Qt sizes header sections with a bold

@@ -8,7 +8,6 @@
 #include <QInputMethod>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -21,12 +20,20 @@ namespace ui {
 
 namespace {
 
+using EditKind = LineEditing::EditKind;
+
 // Margins inside the frame, as the toolkit's own line edit keeps them.
 constexpr int kHorizontalMargin = 2;
 constexpr int kVerticalMargin = 1;
 // Text laid out at a time: enough to fill the widest box with narrow
-// characters; a stretch that falls short is doubled until it fills the box.
+// characters; a stretch that falls short grows until it fills the box, up to
+// the longest. Text that stays narrower than the box over the longest
+// stretch (zero-width characters) is shown only that far.
 constexpr int kStretch = 256;
+constexpr int kLongestStretch = 16384;
+// How far back a position's run is looked for: right-to-left text is never
+// cut inside a run, where its letters would change shape and order.
+constexpr int kBidiReach = 64;
 // What an input method is told of the text around the caret.
 constexpr int kSurrounding = 256;
 
@@ -51,9 +58,18 @@ QString DisplayText(QString text) {
     return text;
 }
 
+// The code point that ends just before `position`, and where it starts.
+std::pair<char32_t, int> CodePointBefore(const QString& text, int position) {
+    const QChar low = text.at(position - 1);
+    if (low.isLowSurrogate() && position >= 2 && text.at(position - 2).isHighSurrogate())
+        return {QChar::surrogateToUcs4(text.at(position - 2), low), position - 2};
+    return {low.unicode(), position - 1};
+}
+
 }  // namespace
 
-EditBox::EditBox(const QString& text, QWidget* parent) : QWidget(parent), text_(text) {
+EditBox::EditBox(const QString& text, QWidget* parent) : QWidget(parent) {
+    editing_.setText(text, 0);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setAttribute(Qt::WA_KeyCompression, false);
@@ -63,147 +79,94 @@ EditBox::EditBox(const QString& text, QWidget* parent) : QWidget(parent), text_(
     layout_.setCacheEnabled(true);
 }
 
-// ------------------------------------------------------------ text and caret
+// ------------------------------------------------------------ operations
 
-void EditBox::setText(const QString& text) {
-    const QString old = text_;
-    text_ = text;
-    cursor_ = anchor_ = 0;
-    TextReplacedWholesale();
-    NotifyTextChanged(0, old, text_);
+void EditBox::setText(const QString& text, int cursor) {
+    const Before before = now();
+    const LineEditing::TextChange change = editing_.setText(text, cursor);
+    viewStart_ = 0;  // a new text is seen from its start
+    hscroll_ = 0;
+    changed(before, change);
 }
 
-void EditBox::Append(const QString& text) {
-    const int end = static_cast<int>(text_.size());
-    text_ += text;
-    cursor_ = anchor_ = static_cast<int>(text_.size());
-    TextReplacedWholesale();
-    NotifyTextChanged(end, QString(), text);
-}
-
-void EditBox::TextReplacedWholesale() {
-    history_.clear();
-    undoneFrom_ = 0;
-    scroll_ = 0;
-    InvalidateLayout();
-    EnsureCursorVisible();
-    RestartBlink();
-    update();
-    updateMicroFocus();
+void EditBox::append(const QString& text) {
+    const Before before = now();
+    changed(before, editing_.append(text));
 }
 
 void EditBox::setCursorPosition(int position) {
-    MoveCursor(position, false);
-}
-
-QString EditBox::selectedText() const {
-    return text_.mid(selectionStart(), selectionEnd() - selectionStart());
+    moveCursor(position, false);
 }
 
 void EditBox::setSelection(int start, int length) {
-    const int size = static_cast<int>(text_.size());
-    start = std::clamp(start, 0, size);
-    anchor_ = start;
-    MoveCursor(std::clamp(start + length, 0, size), true);
+    commitPreedit();
+    const Before before = now();
+    editing_.setSelection(start, start + length);
+    changed(before, std::nullopt);
 }
 
 void EditBox::selectAll() {
-    anchor_ = 0;
-    MoveCursor(static_cast<int>(text_.size()), true);
+    commitPreedit();
+    const Before before = now();
+    editing_.setSelection(0, editing_.size());
+    changed(before, std::nullopt);
 }
 
 void EditBox::deselect() {
     if (!hasSelectedText())
         return;
-    anchor_ = cursor_;
-    update();
-    NotifyCursorMoved();
+    const Before before = now();
+    editing_.moveCursor(editing_.cursor(), false);
+    changed(before, std::nullopt);
 }
 
-void EditBox::MoveCursor(int position, bool keepAnchor) {
-    position = std::clamp(position, 0, static_cast<int>(text_.size()));
-    const bool selectionChanged = keepAnchor ? position != cursor_ : hasSelectedText();
-    cursor_ = position;
-    if (!keepAnchor)
-        anchor_ = position;
-    EnsureCursorVisible();
-    RestartBlink();
-    update();
-    updateMicroFocus();
-    NotifyCursorMoved();
-    if (selectionChanged && hasSelectedText() && !selecting_)
-        CopyToSelectionClipboard();  // a drag hands its selection over once, when it ends
+void EditBox::moveCursor(int position, bool keepAnchor) {
+    commitPreedit();
+    const Before before = now();
+    editing_.moveCursor(position, keepAnchor);
+    changed(before, std::nullopt);
 }
 
 void EditBox::insert(const QString& text) {
-    Replace(selectionStart(), selectionEnd(), text, false);
+    edit(selectionStart(), selectionEnd(), text, EditKind::Other);
 }
 
-void EditBox::Remove(int start, int end) {
-    Replace(start, end, QString(), false);
+void EditBox::remove(int start, int end) {
+    edit(start, end, QString(), EditKind::Other);
 }
 
-void EditBox::RemoveSelectionOr(int start, int end) {
+void EditBox::edit(int start, int end, const QString& text, EditKind kind) {
+    const Before before = now();
+    const Change change = editing_.replace(start, end, text, kind);
+    changed(before, change);
+}
+
+void EditBox::removeSelectionOr(int start, int end, EditKind kind) {
     if (hasSelectedText())
-        Remove(selectionStart(), selectionEnd());
+        edit(selectionStart(), selectionEnd(), QString(), EditKind::Other);
     else
-        Remove(start, end);
-}
-
-void EditBox::Replace(int start, int end, const QString& text, bool typing) {
-    const int size = static_cast<int>(text_.size());
-    start = std::clamp(start, 0, size);
-    end = std::clamp(end, start, size);
-    if (start == end && text.isEmpty())
-        return;
-    Edit edit{start, text_.mid(start, end - start), text, cursor_, anchor_, typing};
-    history_.resize(static_cast<size_t>(undoneFrom_));
-    Edit* last = history_.empty() ? nullptr : &history_.back();
-    if (typing && last && last->typing && edit.removed.isEmpty()
-        && last->position + static_cast<int>(last->inserted.size()) == start)
-        last->inserted += text;  // one run of typing is undone at once
-    else
-        history_.push_back(std::move(edit));
-    undoneFrom_ = static_cast<int>(history_.size());
-    ApplyWithoutHistory(start, end, text);
-}
-
-void EditBox::ApplyWithoutHistory(int start, int end, const QString& text) {
-    const QString removed = text_.mid(start, end - start);
-    text_.replace(start, end - start, text);
-    cursor_ = anchor_ = start + static_cast<int>(text.size());
-    if (scroll_ > start)
-        scroll_ = start;
-    InvalidateLayout();
-    EnsureCursorVisible();
-    RestartBlink();
-    update();
-    updateMicroFocus();
-    NotifyTextChanged(start, removed, text);
+        edit(start, end, QString(), kind);
 }
 
 void EditBox::undo() {
-    if (!isUndoAvailable())
-        return;
-    const Edit& edit = history_[static_cast<size_t>(--undoneFrom_)];
-    ApplyWithoutHistory(edit.position, edit.position + static_cast<int>(edit.inserted.size()), edit.removed);
-    anchor_ = edit.anchorBefore;
-    MoveCursor(edit.cursorBefore, true);
-    history_[static_cast<size_t>(undoneFrom_)].typing = false;  // typing after an undo starts a new run
+    commitPreedit();
+    const Before before = now();
+    const Change change = editing_.undo();
+    changed(before, change);
 }
 
 void EditBox::redo() {
-    if (!isRedoAvailable())
-        return;
-    const Edit& edit = history_[static_cast<size_t>(undoneFrom_++)];
-    ApplyWithoutHistory(edit.position, edit.position + static_cast<int>(edit.removed.size()), edit.inserted);
+    commitPreedit();
+    const Before before = now();
+    const Change change = editing_.redo();
+    changed(before, change);
 }
 
 void EditBox::cut() {
     if (!hasSelectedText())
         return;
     copy();
-    Remove(selectionStart(), selectionEnd());
+    remove(selectionStart(), selectionEnd());
 }
 
 void EditBox::copy() const {
@@ -213,75 +176,220 @@ void EditBox::copy() const {
 
 void EditBox::paste() {
     const QString text = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
-    if (!text.isEmpty())
-        insert(text);
+    if (text.isEmpty())
+        return;
+    editing_.separate();  // a paste is a step of its own
+    insert(text);
+    editing_.separate();
 }
 
-void EditBox::CopyToSelectionClipboard() const {
+void EditBox::offerPrimarySelection() const {
     QClipboard* clipboard = QGuiApplication::clipboard();
-    if (clipboard->supportsSelection())
+    if (hasSelectedText() && clipboard->supportsSelection())
         clipboard->setText(selectedText(), QClipboard::Selection);
 }
 
-// ------------------------------------------------------------ layout in view
+void EditBox::commitPreedit(bool askInputMethod) {
+    if (preedit_.isEmpty())
+        return;
+    // The method commits what it composed, through inputMethodEvent; one that
+    // does not answer leaves it to the box, which keeps what the user saw.
+    if (askInputMethod)
+        QGuiApplication::inputMethod()->commit();
+    if (preedit_.isEmpty())
+        return;
+    const QString composed = preedit_;
+    preedit_.clear();
+    preeditAttributes_.clear();
+    preeditCursor_ = 0;
+    QGuiApplication::inputMethod()->reset();
+    edit(selectionStart(), selectionEnd(), composed, EditKind::Typing);
+}
+
+// ------------------------------------------------------------ the one step after every change
+
+void EditBox::changed(const Before& before, const Change& change) {
+    if (change)
+        followEdit(*change);
+    ensureCursorVisible();
+    restartBlink();
+    update();
+    updateMicroFocus();  // the input method hears where the caret is
+    if (change)
+        notifyTextChanged(*change);
+    const bool hadSelection = before.cursor != before.anchor;
+    const auto [oldStart, oldEnd] = std::minmax(before.cursor, before.anchor);
+    if (hadSelection != hasSelectedText()
+        || (hasSelectedText() && (oldStart != selectionStart() || oldEnd != selectionEnd())))
+        notifySelectionChanged();
+    if (before.cursor != cursorPosition())
+        notifyCursorMoved();
+}
+
+void EditBox::notifyTextChanged(const LineEditing::TextChange& change) {
+    if (!QAccessible::isActive())
+        return;
+    if (!change.removed.isEmpty() && !change.inserted.isEmpty()) {
+        QAccessibleTextUpdateEvent event(this, change.position, change.removed, change.inserted);
+        QAccessible::updateAccessibility(&event);
+    } else if (!change.removed.isEmpty()) {
+        QAccessibleTextRemoveEvent event(this, change.position, change.removed);
+        QAccessible::updateAccessibility(&event);
+    } else if (!change.inserted.isEmpty()) {
+        QAccessibleTextInsertEvent event(this, change.position, change.inserted);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void EditBox::notifySelectionChanged() {
+    if (!QAccessible::isActive())
+        return;
+    // No selection is told as -1 to -1, as the toolkit's line edit tells it.
+    const bool any = hasSelectedText();
+    QAccessibleTextSelectionEvent event(this, any ? selectionStart() : -1, any ? selectionEnd() : -1);
+    event.setCursorPosition(cursorPosition());
+    QAccessible::updateAccessibility(&event);
+}
+
+void EditBox::notifyCursorMoved() {
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleTextCursorEvent event(this, cursorPosition());
+    QAccessible::updateAccessibility(&event);
+}
+
+// ------------------------------------------------------------ the stretch in view
 
 // The sunken frame of a line edit, as the style draws and measures it.
-QStyleOptionFrame EditBox::FrameOption() const {
+QStyleOptionFrame EditBox::frameOption() const {
     QStyleOptionFrame option;
     option.initFrom(this);
-    option.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
+    option.lineWidth = frame_ ? style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this) : 0;
     option.midLineWidth = 0;
     option.state |= QStyle::State_Sunken;
     return option;
 }
 
-// One line that never wraps, in the box's direction.
-QTextOption EditBox::LineOption() const {
+// One line that never wraps, left to right whatever it holds: the box is
+// left-aligned, and runs of right-to-left text are ordered within it.
+QTextOption EditBox::lineOption() const {
     QTextOption option(Qt::AlignLeft | Qt::AlignVCenter);
     option.setWrapMode(QTextOption::NoWrap);
     option.setTextDirection(layoutDirection());
     return option;
 }
 
-QRect EditBox::ContentRect() const {
-    const QStyleOptionFrame option = FrameOption();
+void EditBox::setFrame(bool frame) {
+    frame_ = frame;
+    invalidateLayout();
+    update();
+}
+
+QRect EditBox::contentRect() const {
+    const QStyleOptionFrame option = frameOption();
     const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
     return contents.adjusted(kHorizontalMargin, kVerticalMargin, -kHorizontalMargin, -kVerticalMargin);
 }
 
-int EditBox::TextTop() const {
-    const QRect content = ContentRect();
+int EditBox::textTop() const {
+    const QRect content = contentRect();
     return content.y() + (content.height() - fontMetrics().height() + 1) / 2;
 }
 
-void EditBox::InvalidateLayout() {
-    layoutValid_ = false;
+bool EditBox::isStretchEdge(int position) const {
+    const QString& text = editing_.text();
+    const int size = editing_.size();
+    if (position <= 0 || position >= size)
+        return true;
+    if (text.at(position).isLowSurrogate())
+        return false;
+    // Inside a right-to-left run? Its direction is that of the nearest
+    // strong character before the position.
+    for (int at = position; at > std::max(0, position - kBidiReach);) {
+        const auto [code, start] = CodePointBefore(text, at);
+        at = start;
+        const QChar::Direction direction = QChar::direction(code);
+        if (direction == QChar::DirL)
+            break;
+        if (direction != QChar::DirEN && direction != QChar::DirES && direction != QChar::DirET
+            && direction != QChar::DirAN && direction != QChar::DirCS && direction != QChar::DirNSM
+            && direction != QChar::DirBN && direction != QChar::DirB && direction != QChar::DirS
+            && direction != QChar::DirWS && direction != QChar::DirON)
+            return false;  // right-to-left, or an explicit embedding
+    }
+    // Never inside a grapheme: a letter and its marks, an emoji sequence.
+    const int from = std::max(0, position - 8);
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text.mid(from, std::min(size, position + 8) - from));
+    graphemes.setPosition(position - from);
+    return graphemes.isAtBoundary();
 }
 
-const QTextLayout& EditBox::ViewLayout() const {
+int EditBox::stretchEdgeAtOrBefore(int position) const {
+    const QString& text = editing_.text();
+    const int floor = std::max(0, position - kLongestStretch);
+    for (int at = position; at > floor; --at) {
+        if (isStretchEdge(at))
+            return at;
+    }
+    if (floor == 0)
+        return 0;
+    // A right-to-left run longer than any stretch: cut it between words,
+    // which keeps every letter's shape.
+    for (int at = position; at > floor; --at) {
+        if (text.at(at - 1).isSpace())
+            return at;
+    }
+    return text.at(position).isLowSurrogate() ? position - 1 : position;
+}
+
+int EditBox::stretchEdgeAtOrAfter(int position) const {
+    const QString& text = editing_.text();
+    const int size = editing_.size();
+    const int ceiling = std::min(size, position + kLongestStretch);
+    for (int at = position; at < ceiling; ++at) {
+        if (isStretchEdge(at))
+            return at;
+    }
+    if (ceiling == size)
+        return size;
+    for (int at = position; at < ceiling; ++at) {
+        if (text.at(at).isSpace())
+            return at;
+    }
+    return text.at(ceiling).isLowSurrogate() ? ceiling + 1 : ceiling;
+}
+
+int EditBox::laidOutEnd() const {
+    viewLayout();
+    return viewEnd_;
+}
+
+const QTextLayout& EditBox::viewLayout() const {
     if (layoutValid_)
         return layout_;
-    const int size = static_cast<int>(text_.size());
-    const qreal width = ContentRect().width();
-    int length = kStretch;
-    for (;;) {
-        int end = std::min(size, scroll_ + length);
-        if (end < size && text_.at(end).isLowSurrogate())
-            ++end;  // never split a surrogate pair
-        layoutStart_ = scroll_;
-        layoutLength_ = end - scroll_;
-        layout_.setText(DisplayText(text_.mid(layoutStart_, layoutLength_)));
+    const QString& text = editing_.text();
+    const int size = editing_.size();
+    const int cursor = editing_.cursor();
+    // Far enough to fill the box from hscroll_ on, and to hold the caret
+    // when it is near: the caret is drawn and measured in this layout.
+    const qreal wanted = hscroll_ + 2 * contentRect().width();
+    const int caretReach = cursor >= viewStart_ && cursor - viewStart_ <= 4 * kStretch ? cursor : viewStart_;
+    for (int length = kStretch;; length *= 2) {
+        const int end = stretchEdgeAtOrAfter(std::min(size, std::max(viewStart_ + length, caretReach)));
+        viewEnd_ = end;
+        layout_.setText(DisplayText(text.mid(viewStart_, end - viewStart_)));
         layout_.setFont(font());
-        layout_.setTextOption(LineOption());
-        if (!preedit_.isEmpty() && cursor_ >= layoutStart_ && cursor_ <= end) {
-            layout_.setPreeditArea(cursor_ - layoutStart_, preedit_);
+        layout_.setTextOption(lineOption());
+        if (!preedit_.isEmpty() && cursor >= viewStart_ && cursor <= end) {
+            const int at = layoutPosition(cursor);
+            layout_.setPreeditArea(at, preedit_);
             QList<QTextLayout::FormatRange> formats;
             for (const QInputMethodEvent::Attribute& attribute : preeditAttributes_) {
                 if (attribute.type != QInputMethodEvent::TextFormat)
                     continue;
                 const QTextCharFormat format = qvariant_cast<QTextFormat>(attribute.value).toCharFormat();
                 if (format.isValid())
-                    formats.append({cursor_ - layoutStart_ + attribute.start, attribute.length, format});
+                    formats.append({at + attribute.start, attribute.length, format});
             }
             layout_.setFormats(formats);
         } else {
@@ -289,216 +397,200 @@ const QTextLayout& EditBox::ViewLayout() const {
             layout_.setFormats({});
         }
         layout_.beginLayout();
-        QTextLine line = layout_.createLine();
+        const QTextLine line = layout_.createLine();
         layout_.endLayout();
-        if (end >= size || line.naturalTextWidth() > width * 2 || length >= size)
+        if (end >= size || line.naturalTextWidth() >= wanted || end - viewStart_ >= kLongestStretch)
             break;
-        length *= 2;  // narrow characters: lay out a longer stretch
     }
     layoutValid_ = true;
     return layout_;
 }
 
-qreal EditBox::CursorX(int position) const {
-    const QTextLayout& layout = ViewLayout();
-    int inLayout = position - layoutStart_;
-    if (!preedit_.isEmpty() && position == cursor_)
-        inLayout += preeditCursor_;
-    return layout.lineAt(0).cursorToX(inLayout);
+qreal EditBox::textWidth(int start, int end) const {
+    QTextLayout layout(DisplayText(editing_.text().mid(start, end - start)), font());
+    layout.setTextOption(lineOption());
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();  // lays the line out
+    return line.naturalTextWidth();
 }
 
-int EditBox::StartForWidth(int end, qreal width) const {
-    // Lay out a stretch that ends at `end`, longer until it is wide enough,
-    // then find where `width` pixels before its end falls.
-    int length = kStretch;
-    for (;;) {
-        int start = std::max(0, end - length);
-        if (start > 0 && text_.at(start).isLowSurrogate())
-            --start;
-        QTextLayout layout(DisplayText(text_.mid(start, end - start)), font());
-        layout.setTextOption(LineOption());
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        layout.endLayout();
-        const qreal total = line.naturalTextWidth();
-        if (total > width || start == 0) {
-            if (total <= width)
-                return 0;
-            int offset = line.xToCursor(total - width, QTextLine::CursorOnCharacter);
-            offset = layout.nextCursorPosition(offset);  // whole characters only
-            return start + offset;
+void EditBox::rebase(int start) {
+    if (start == viewStart_)
+        return;
+    // What lies between the old start and the new one keeps its place on
+    // screen: the scroll moves by its width.
+    const int from = std::min(start, viewStart_);
+    const int to = std::max(start, viewStart_);
+    const qreal width = textWidth(from, to);
+    hscroll_ += start < viewStart_ ? width : -width;
+    viewStart_ = start;
+    invalidateLayout();
+}
+
+void EditBox::startStretchBefore(int end, qreal width) {
+    for (int length = kStretch;; length *= 2) {
+        const int start = stretchEdgeAtOrBefore(std::max(0, end - length));
+        if (textWidth(start, end) >= width || start == 0 || end - start >= kLongestStretch) {
+            viewStart_ = start;
+            hscroll_ = 0;
+            invalidateLayout();
+            return;
         }
-        length *= 2;
     }
 }
 
-void EditBox::EnsureCursorVisible() {
-    const qreal width = ContentRect().width();
+void EditBox::followEdit(const LineEditing::TextChange& change) {
+    // An edit wholly before the stretch moves its start with the text; one
+    // that reaches into it starts it where the edit was.
+    const int removedEnd = change.position + static_cast<int>(change.removed.size());
+    if (removedEnd <= viewStart_ && change.position < viewStart_)
+        viewStart_ += static_cast<int>(change.inserted.size() - change.removed.size());
+    else if (change.position < viewStart_)
+        viewStart_ = change.position;
+    viewStart_ = std::clamp(viewStart_, 0, editing_.size());
+    if (!isStretchEdge(viewStart_))
+        viewStart_ = stretchEdgeAtOrBefore(viewStart_);
+    invalidateLayout();
+}
+
+qreal EditBox::cursorX() const {
+    const QTextLayout& layout = viewLayout();
+    int at = layoutPosition(editing_.cursor());
+    if (!preedit_.isEmpty())
+        at += preeditCursor_;
+    return layout.lineAt(0).cursorToX(at);
+}
+
+void EditBox::ensureCursorVisible() {
+    const qreal width = contentRect().width();
     if (width <= 0)
         return;
-    const int caretWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
-    if (cursor_ < scroll_) {
-        // Leftwards out of view: a third of the box's text comes back into view.
-        scroll_ = cursor_ > 0 ? StartForWidth(cursor_, width / 3) : 0;
-        InvalidateLayout();
-        return;
+    const int cursor = editing_.cursor();
+    const int size = editing_.size();
+    const qreal caretWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
+
+    // A caret outside the stretch gets a stretch of its own: one that starts
+    // at it when it went left, one that ends at it when it went right.
+    if (cursor < viewStart_) {
+        viewStart_ = stretchEdgeAtOrBefore(cursor);
+        hscroll_ = 0;
+        invalidateLayout();
+    } else if (cursor - viewStart_ > 4 * kStretch && (!layoutValid_ || cursor > viewEnd_)) {
+        startStretchBefore(cursor, width);
     }
-    const QTextLayout& layout = ViewLayout();
-    const bool inStretch = cursor_ <= layoutStart_ + layoutLength_;
-    if (inStretch && CursorX(cursor_) + caretWidth <= width) {
-        // In view. Text deleted at the end may leave room on the right: bring
-        // text from the left back into view, as a box does when its text ends.
-        if (scroll_ > 0 && layoutStart_ + layoutLength_ == static_cast<int>(text_.size())
-            && layout.lineAt(0).naturalTextWidth() + caretWidth < width) {
-            scroll_ = StartForWidth(static_cast<int>(text_.size()), width - caretWidth);
-            InvalidateLayout();
+
+    // Then the caret is kept in view as the toolkit's line edit keeps it:
+    // at the right edge when it goes out on the right, at the left edge when
+    // it goes out on the left; and text that ends left of the right edge
+    // comes back into view from the left.
+    for (int pass = 0;; ++pass) {
+        const QTextLayout& layout = viewLayout();
+        const qreal used = layout.lineAt(0).naturalTextWidth() + caretWidth;
+        const bool wholeText = viewStart_ == 0 && viewEnd_ == size;
+        const qreal left = cursorX();
+        qreal right = left;
+        if (!preedit_.isEmpty()) {
+            // All of what is being composed, as far as it fits with the caret.
+            const int composedEnd = layoutPosition(cursor) + static_cast<int>(preedit_.size());
+            right = std::clamp(layout.lineAt(0).cursorToX(composedEnd), left, left + width - caretWidth);
         }
-        return;
+        if (wholeText && used <= width)
+            hscroll_ = 0;
+        else if (right - hscroll_ + caretWidth > width)
+            hscroll_ = right - width + caretWidth;
+        else if (left - hscroll_ < 0)
+            hscroll_ = left;
+        else if (viewEnd_ == size && used - hscroll_ < width)
+            hscroll_ = used - width;
+        if (hscroll_ >= 0 || viewStart_ == 0 || pass == 4) {
+            hscroll_ = std::max(hscroll_, qreal{0});
+            break;
+        }
+        // The view reaches left of the stretch: lay out text from further back.
+        rebase(stretchEdgeAtOrBefore(std::max(0, viewStart_ - kStretch)));
     }
-    // Rightwards out of view: the caret comes to the right edge.
-    scroll_ = StartForWidth(cursor_, width - caretWidth);
-    InvalidateLayout();
+    if (viewEnd_ < size && layout_.lineAt(0).naturalTextWidth() < hscroll_ + width)
+        invalidateLayout();  // the stretch reaches as far right as the view now needs
+
+    // A stretch that holds much text left of the view starts again nearer it.
+    const int firstVisible = offsetAtX(hscroll_);
+    if (firstVisible - viewStart_ > 2 * kStretch) {
+        const int start = stretchEdgeAtOrBefore(firstVisible - kStretch / 2);
+        if (start > viewStart_ && isStretchEdge(start))
+            rebase(start);
+    }
 }
 
-void EditBox::ScrollTo(int start) {
-    scroll_ = std::clamp(start, 0, static_cast<int>(text_.size()));
-    if (scroll_ > 0 && scroll_ < text_.size() && text_.at(scroll_).isLowSurrogate())
-        --scroll_;
-    InvalidateLayout();
+void EditBox::scrollTo(int offset) {
+    offset = std::clamp(offset, 0, editing_.size());
+    if (offset < viewStart_ || offset > laidOutEnd()) {
+        viewStart_ = stretchEdgeAtOrBefore(offset);
+        hscroll_ = 0;
+        invalidateLayout();
+    }
+    const qreal x = viewLayout().lineAt(0).cursorToX(layoutPosition(offset));
+    const qreal width = contentRect().width();
+    if (x < hscroll_ || x >= hscroll_ + width) {
+        hscroll_ = x;
+        invalidateLayout();
+    }
     update();
 }
 
-QRect EditBox::CursorRect() const {
-    const int caretWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
-    const QRect content = ContentRect();
-    const int x = content.x() + qRound(CursorX(cursor_));
-    return QRect(x - 1, TextTop(), caretWidth + 2, fontMetrics().height());
+int EditBox::offsetAtX(qreal x) const {
+    const QTextLayout& layout = viewLayout();
+    const int inLayout = layout.lineAt(0).xToCursor(x, QTextLine::CursorBetweenCharacters);
+    return viewStart_ + inLayout;
 }
 
-QRect EditBox::CharacterRect(int offset) const {
-    const QTextLayout& layout = ViewLayout();
-    if (offset < layoutStart_ || offset >= layoutStart_ + layoutLength_)
+QRect EditBox::cursorRect() const {
+    const int caretWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
+    const int x = contentRect().x() + qRound(cursorX() - hscroll_);
+    return QRect(x - 1, textTop(), caretWidth + 2, fontMetrics().height());
+}
+
+QRect EditBox::characterRect(int offset) const {
+    const QTextLayout& layout = viewLayout();
+    if (offset < viewStart_ || offset >= viewEnd_)
         return {};
     const QTextLine line = layout.lineAt(0);
-    const qreal left = line.cursorToX(offset - layoutStart_);
-    const qreal right = line.cursorToX(layout.nextCursorPosition(offset - layoutStart_));
-    const QRect content = ContentRect();
-    const QRect rect(content.x() + qRound(std::min(left, right)), TextTop(), qRound(std::abs(right - left)),
+    const int at = layoutPosition(offset);
+    const qreal left = line.cursorToX(at);
+    const qreal right = line.cursorToX(layout.nextCursorPosition(at));
+    const QRect content = contentRect();
+    const QRect rect(content.x() + qRound(std::min(left, right) - hscroll_), textTop(), qRound(std::abs(right - left)),
                      fontMetrics().height());
     return rect.intersects(content) ? rect : QRect();
 }
 
-int EditBox::OffsetAt(QPoint point) const {
-    const QRect content = ContentRect();
+int EditBox::offsetAt(QPoint point) const {
+    const QRect content = contentRect();
     if (!content.contains(point))
         return -1;
-    const QTextLayout& layout = ViewLayout();
-    return layoutStart_ + layout.lineAt(0).xToCursor(point.x() - content.x(), QTextLine::CursorOnCharacter);
-}
-
-// ------------------------------------------------------------ characters and words
-
-int EditBox::NextGrapheme(int position) const {
-    const int size = static_cast<int>(text_.size());
-    if (position >= size)
-        return size;
-    const int from = std::max(0, position - 8);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text_.mid(from, std::min(size - from, 64)));
-    finder.setPosition(position - from);
-    const qsizetype next = finder.toNextBoundary();
-    return next < 0 ? std::min(size, position + 1) : from + static_cast<int>(next);
-}
-
-int EditBox::PreviousGrapheme(int position) const {
-    if (position <= 0)
-        return 0;
-    const int from = std::max(0, position - 64);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text_.mid(from, position - from + 8));
-    finder.setPosition(position - from);
-    const qsizetype previous = finder.toPreviousBoundary();
-    return previous < 0 ? std::max(0, position - 1) : from + static_cast<int>(previous);
-}
-
-int EditBox::PreviousCharacter(int position) const {
-    if (position <= 0)
-        return 0;
-    if (position >= 2 && text_.at(position - 1).isLowSurrogate() && text_.at(position - 2).isHighSurrogate())
-        return position - 2;
-    return position - 1;
-}
-
-int EditBox::NextWordStart(int position) const {
-    const int size = static_cast<int>(text_.size());
-    for (int length = kStretch; position < size; length *= 4) {
-        const int end = std::min(size, position + length);
-        QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text_.mid(position, end - position));
-        while (finder.toNextBoundary() > 0) {
-            if (finder.position() >= end - position)
-                break;
-            if (finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem)
-                return position + static_cast<int>(finder.position());
-        }
-        if (end == size)
-            return size;
-    }
-    return size;
-}
-
-int EditBox::PreviousWordStart(int position) const {
-    for (int length = kStretch; position > 0; length *= 4) {
-        const int start = std::max(0, position - length);
-        QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text_.mid(start, position - start));
-        finder.toEnd();
-        while (finder.toPreviousBoundary() >= 0) {
-            if (finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem)
-                return start + static_cast<int>(finder.position());
-            if (finder.position() == 0)
-                break;
-        }
-        if (start == 0)
-            return 0;
-    }
-    return 0;
-}
-
-void EditBox::SelectWordAt(int position) {
-    const int size = static_cast<int>(text_.size());
-    const int from = std::max(0, position - kStretch);
-    const int to = std::min(size, position + kStretch);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text_.mid(from, to - from));
-    finder.setPosition(position - from);
-    int start = position - from;
-    if (!finder.isAtBoundary() || !(finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem)) {
-        const qsizetype previous = finder.toPreviousBoundary();
-        start = previous < 0 ? 0 : static_cast<int>(previous);
-    }
-    finder.setPosition(start);
-    const qsizetype next = finder.toNextBoundary();
-    const int end = next < 0 ? to - from : static_cast<int>(next);
-    anchor_ = from + start;
-    MoveCursor(from + end, true);
+    return std::min(offsetAtX(point.x() - content.x() + hscroll_), editing_.size());
 }
 
 // ------------------------------------------------------------ painting
 
 void EditBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QStyleOptionFrame panel = FrameOption();
+    const QStyleOptionFrame panel = frameOption();
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
 
-    const QRect content = ContentRect();
+    const QRect content = contentRect();
     painter.setClipRect(content);
-    const QTextLayout& layout = ViewLayout();
+    const QTextLayout& layout = viewLayout();
     QList<QTextLayout::FormatRange> selections;
     // The selection shows only while the box has the focus.
     if (hasFocus() && hasSelectedText()) {
-        const int start = std::max(selectionStart(), layoutStart_) - layoutStart_;
-        const int end = std::min(selectionEnd(), layoutStart_ + layoutLength_) - layoutStart_;
+        const int start = std::max(selectionStart(), viewStart_) - viewStart_;
+        const int end = std::min(selectionEnd(), viewEnd_) - viewStart_;
         if (end > start) {
             QTextLayout::FormatRange range;
             range.start = start;
             range.length = end - start;
-            if (!preedit_.isEmpty() && cursor_ <= layoutStart_ + start)
+            if (!preedit_.isEmpty() && layoutPosition(cursorPosition()) <= start)
                 range.start += static_cast<int>(preedit_.size());
             range.format.setBackground(palette().brush(QPalette::Highlight));
             range.format.setForeground(palette().brush(QPalette::HighlightedText));
@@ -506,17 +598,18 @@ void EditBox::paintEvent(QPaintEvent*) {
         }
     }
     painter.setPen(palette().color(QPalette::Text));
-    const QPointF origin(content.x(), TextTop());
+    const QPointF origin(content.x() - hscroll_, textTop());
     layout.draw(&painter, origin, selections, content);
-    if (hasFocus() && caretShown_ && cursor_ >= layoutStart_ && cursor_ <= layoutStart_ + layoutLength_) {
-        int inLayout = cursor_ - layoutStart_;
+    const int cursor = cursorPosition();
+    if (hasFocus() && caretShown_ && cursor >= viewStart_ && cursor <= viewEnd_) {
+        int at = layoutPosition(cursor);
         if (!preedit_.isEmpty())
-            inLayout += preeditCursor_;
-        layout.drawCursor(&painter, origin, inLayout, style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
+            at += preeditCursor_;
+        layout.drawCursor(&painter, origin, at, style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
     }
 }
 
-void EditBox::RestartBlink() {
+void EditBox::restartBlink() {
     if (!hasFocus())
         return;
     caretShown_ = true;
@@ -527,14 +620,14 @@ void EditBox::RestartBlink() {
         blink_.stop();
 }
 
-void EditBox::UpdateCaret() {
-    update(CursorRect());
+void EditBox::updateCaret() {
+    update(cursorRect());
 }
 
 void EditBox::timerEvent(QTimerEvent* event) {
     if (event->timerId() == blink_.timerId()) {
         caretShown_ = !caretShown_;
-        UpdateCaret();  // only the caret's few pixels are painted again
+        updateCaret();  // only the caret's few pixels are painted again
     } else if (event->timerId() == tripleClick_.timerId()) {
         tripleClick_.stop();
     } else {
@@ -546,20 +639,21 @@ void EditBox::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange
         || event->type() == QEvent::LayoutDirectionChange) {
-        InvalidateLayout();
+        invalidateLayout();
+        ensureCursorVisible();
         update();
     }
 }
 
 void EditBox::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    InvalidateLayout();
-    EnsureCursorVisible();
+    invalidateLayout();
+    ensureCursorVisible();
 }
 
 QSize EditBox::sizeHint() const {
     const QFontMetrics metrics = fontMetrics();
-    const QStyleOptionFrame option = FrameOption();
+    const QStyleOptionFrame option = frameOption();
     const QSize contents(metrics.horizontalAdvance(QLatin1Char('x')) * 17 + 2 * kHorizontalMargin,
                          metrics.height() + 2 * kVerticalMargin);
     return style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, this);
@@ -590,6 +684,13 @@ bool EditBox::event(QEvent* event) {
 
 void EditBox::keyPressEvent(QKeyEvent* event) {
     const auto matches = [event](QKeySequence::StandardKey key) { return event->matches(key); };
+    const int cursor = cursorPosition();
+    const int size = editing_.size();
+    bool selecting = false;  // the key is the user's own selecting
+    const auto select = [&](int position) {
+        moveCursor(position, true);
+        selecting = true;
+    };
     if (matches(QKeySequence::Undo)) {
         undo();
     } else if (matches(QKeySequence::Redo)) {
@@ -602,115 +703,122 @@ void EditBox::keyPressEvent(QKeyEvent* event) {
         paste();
     } else if (matches(QKeySequence::SelectAll)) {
         selectAll();
+        selecting = true;
     } else if (matches(QKeySequence::MoveToNextChar)) {
-        MoveCursor(hasSelectedText() ? selectionEnd() : NextGrapheme(cursor_), false);
+        moveCursor(hasSelectedText() ? selectionEnd() : editing_.nextCharacter(cursor), false);
     } else if (matches(QKeySequence::MoveToPreviousChar)) {
-        MoveCursor(hasSelectedText() ? selectionStart() : PreviousGrapheme(cursor_), false);
+        moveCursor(hasSelectedText() ? selectionStart() : editing_.previousCharacter(cursor), false);
     } else if (matches(QKeySequence::SelectNextChar)) {
-        MoveCursor(NextGrapheme(cursor_), true);
+        select(editing_.nextCharacter(cursor));
     } else if (matches(QKeySequence::SelectPreviousChar)) {
-        MoveCursor(PreviousGrapheme(cursor_), true);
+        select(editing_.previousCharacter(cursor));
     } else if (matches(QKeySequence::MoveToNextWord)) {
-        MoveCursor(NextWordStart(cursor_), false);
+        moveCursor(editing_.nextWord(cursor), false);
     } else if (matches(QKeySequence::MoveToPreviousWord)) {
-        MoveCursor(PreviousWordStart(cursor_), false);
+        moveCursor(editing_.previousWord(cursor), false);
     } else if (matches(QKeySequence::SelectNextWord)) {
-        MoveCursor(NextWordStart(cursor_), true);
+        select(editing_.nextWord(cursor));
     } else if (matches(QKeySequence::SelectPreviousWord)) {
-        MoveCursor(PreviousWordStart(cursor_), true);
+        select(editing_.previousWord(cursor));
     } else if (matches(QKeySequence::MoveToStartOfLine) || matches(QKeySequence::MoveToStartOfBlock)
                || matches(QKeySequence::MoveToStartOfDocument)) {
-        MoveCursor(0, false);
+        moveCursor(0, false);
     } else if (matches(QKeySequence::MoveToEndOfLine) || matches(QKeySequence::MoveToEndOfBlock)
                || matches(QKeySequence::MoveToEndOfDocument)) {
-        MoveCursor(static_cast<int>(text_.size()), false);
+        moveCursor(size, false);
     } else if (matches(QKeySequence::SelectStartOfLine) || matches(QKeySequence::SelectStartOfBlock)
                || matches(QKeySequence::SelectStartOfDocument)) {
-        MoveCursor(0, true);
+        select(0);
     } else if (matches(QKeySequence::SelectEndOfLine) || matches(QKeySequence::SelectEndOfBlock)
                || matches(QKeySequence::SelectEndOfDocument)) {
-        MoveCursor(static_cast<int>(text_.size()), true);
+        select(size);
     } else if (matches(QKeySequence::DeleteStartOfWord)) {
-        RemoveSelectionOr(PreviousWordStart(cursor_), cursor_);
+        removeSelectionOr(editing_.previousWord(cursor), cursor, EditKind::Other);
     } else if (matches(QKeySequence::DeleteEndOfWord)) {
-        RemoveSelectionOr(cursor_, NextWordStart(cursor_));
+        removeSelectionOr(cursor, editing_.nextWord(cursor), EditKind::Other);
     } else if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier)) {
-        RemoveSelectionOr(PreviousCharacter(cursor_), cursor_);
+        removeSelectionOr(editing_.previousCodePoint(cursor), cursor, EditKind::Backspacing);
     } else if (matches(QKeySequence::Delete)) {
-        RemoveSelectionOr(cursor_, NextGrapheme(cursor_));
+        removeSelectionOr(cursor, editing_.nextCharacter(cursor), EditKind::Deleting);
     } else if (!(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) && IsTypedText(event->text())) {
-        Replace(selectionStart(), selectionEnd(), event->text(), true);
+        edit(selectionStart(), selectionEnd(), event->text(), EditKind::Typing);
     } else {
         // Enter, Esc, Up, Down and the rest are not the box's: the window
         // may use them (Esc closes it), nothing else does.
         event->ignore();
         return;
     }
+    if (selecting)
+        offerPrimarySelection();
     event->accept();
 }
 
 // ------------------------------------------------------------ input methods
 
 void EditBox::inputMethodEvent(QInputMethodEvent* event) {
+    const Before before = now();
+    Change change;
     // Composing over a selection replaces it, as typing does.
     if (!event->preeditString().isEmpty() && event->commitString().isEmpty() && event->replacementLength() == 0
         && hasSelectedText())
-        Remove(selectionStart(), selectionEnd());
+        change = editing_.replace(selectionStart(), selectionEnd(), QString(), EditKind::Typing);
+    const int size = editing_.size();
     int start = selectionStart();
     int end = selectionEnd();
     if (event->replacementLength() > 0 || event->replacementStart() != 0) {
-        start = std::clamp(cursor_ + event->replacementStart(), 0, static_cast<int>(text_.size()));
-        end = std::clamp(start + event->replacementLength(), start, static_cast<int>(text_.size()));
+        start = std::clamp(cursorPosition() + event->replacementStart(), 0, size);
+        end = std::clamp(start + event->replacementLength(), start, size);
     }
     preedit_ = event->preeditString();
     preeditAttributes_ = event->attributes();
     preeditCursor_ = static_cast<int>(preedit_.size());
     for (const QInputMethodEvent::Attribute& attribute : preeditAttributes_) {
         if (attribute.type == QInputMethodEvent::Cursor)
-            preeditCursor_ = attribute.start;
+            preeditCursor_ = std::clamp(attribute.start, 0, static_cast<int>(preedit_.size()));
     }
+    // What is committed takes the selection's place, or the place the
+    // method names; removing a selection above leaves nothing for it.
     if (!event->commitString().isEmpty() || end > start)
-        Replace(start, end, event->commitString(), true);
+        change = editing_.replace(start, end, event->commitString(), EditKind::Typing);
     for (const QInputMethodEvent::Attribute& attribute : preeditAttributes_) {
-        if (attribute.type == QInputMethodEvent::Selection) {
-            anchor_ = std::clamp(attribute.start, 0, static_cast<int>(text_.size()));
-            MoveCursor(std::clamp(attribute.start + attribute.length, 0, static_cast<int>(text_.size())), true);
-        }
+        if (attribute.type == QInputMethodEvent::Selection)
+            editing_.setSelection(attribute.start, attribute.start + attribute.length);
     }
-    InvalidateLayout();
-    EnsureCursorVisible();
-    update();
-    updateMicroFocus();
+    invalidateLayout();
+    changed(before, change);
     event->accept();
 }
 
 QVariant EditBox::inputMethodQuery(Qt::InputMethodQuery query) const {
     // An input method is told of the text around the caret, not of all of it.
-    const int from = std::max(0, cursor_ - kSurrounding);
-    const int to = std::min(static_cast<int>(text_.size()), cursor_ + kSurrounding);
+    const QString& text = editing_.text();
+    const int cursor = cursorPosition();
+    const int from = std::max(0, cursor - kSurrounding);
+    const int to = std::min(editing_.size(), cursor + kSurrounding);
     switch (query) {
     case Qt::ImEnabled:
         return isEnabled();
     case Qt::ImCursorRectangle:
-        return CursorRect();
     case Qt::ImAnchorRectangle:
-        return CursorRect();
+        return cursorRect();
     case Qt::ImFont:
         return font();
     case Qt::ImCursorPosition:
-        return cursor_ - from;
+        return cursor - from;
     case Qt::ImAnchorPosition:
-        return std::clamp(anchor_, from, to) - from;
+        return std::clamp(editing_.anchor(), from, to) - from;
     case Qt::ImSurroundingText:
-        return text_.mid(from, to - from);
-    case Qt::ImCurrentSelection:
-        return text_.mid(std::max(selectionStart(), from), std::min(selectionEnd(), to) - std::max(selectionStart(), from));
+        return text.mid(from, to - from);
+    case Qt::ImCurrentSelection: {
+        const int start = std::max(selectionStart(), from);
+        return text.mid(start, std::min(selectionEnd(), to) - start);
+    }
     case Qt::ImAbsolutePosition:
-        return cursor_;
+        return cursor;
     case Qt::ImTextBeforeCursor:
-        return text_.mid(from, cursor_ - from);
+        return text.mid(from, cursor - from);
     case Qt::ImTextAfterCursor:
-        return text_.mid(cursor_, to - cursor_);
+        return text.mid(cursor, to - cursor);
     case Qt::ImMaximumTextLength:
         return QVariant();
     case Qt::ImHints:
@@ -718,7 +826,7 @@ QVariant EditBox::inputMethodQuery(Qt::InputMethodQuery query) const {
     case Qt::ImReadOnly:
         return false;
     case Qt::ImInputItemClipRectangle:
-        return ContentRect();
+        return contentRect();
     default:
         return QWidget::inputMethodQuery(query);
     }
@@ -728,55 +836,90 @@ QVariant EditBox::inputMethodQuery(Qt::InputMethodQuery query) const {
 
 void EditBox::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    const QRect content = ContentRect();
-    const int offset = layoutStart_ + ViewLayout().lineAt(0).xToCursor(at.x() - content.x(), QTextLine::CursorBetweenCharacters);
-    if (event->button() == Qt::LeftButton) {
-        if (tripleClick_.isActive() && (at - tripleClickAt_).manhattanLength() < QApplication::startDragDistance()) {
-            selectAll();
-            tripleClick_.stop();
-            return;
-        }
-        MoveCursor(offset, event->modifiers() & Qt::ShiftModifier);
+    const QRect content = contentRect();
+    if (event->button() == Qt::LeftButton && tripleClick_.isActive()
+        && (at - tripleClickAt_).manhattanLength() < QApplication::startDragDistance()) {
+        tripleClick_.stop();
+        selectingWords_.reset();
+        selectAll();
         selecting_ = true;
-    } else if (event->button() == Qt::MiddleButton) {
-        QClipboard* clipboard = QGuiApplication::clipboard();
-        if (clipboard->supportsSelection()) {
-            MoveCursor(offset, false);
-            const QString text = clipboard->text(QClipboard::Selection);
-            if (!text.isEmpty())
-                insert(text);
-        }
+        return;
+    }
+    if (event->button() != Qt::LeftButton && event->button() != Qt::MiddleButton)
+        return;
+    // Where the pointer is, counted as if what is being composed were the
+    // box's text already, as it is once committed.
+    const int sizeBefore = editing_.size();
+    const int cursorBefore = cursorPosition();
+    const int composed = static_cast<int>(preedit_.size());
+    int offset = offsetAtX(at.x() - content.x() + hscroll_);
+    commitPreedit();
+    if (composed > 0 && editing_.size() == sizeBefore && offset > cursorBefore)
+        offset = std::max(cursorBefore, offset - composed);  // nothing was committed after all
+    selectingWords_.reset();
+    if (event->button() == Qt::LeftButton) {
+        moveCursor(offset, event->modifiers() & Qt::ShiftModifier);
+        selecting_ = true;
+        return;
+    }
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard->supportsSelection()) {
+        moveCursor(offset, false);
+        const QString text = clipboard->text(QClipboard::Selection);
+        if (!text.isEmpty())
+            insert(text);
     }
 }
 
 void EditBox::mouseMoveEvent(QMouseEvent* event) {
     if (!selecting_ || !(event->buttons() & Qt::LeftButton))
         return;
-    const QPoint at = event->position().toPoint();
-    const QRect content = ContentRect();
-    int offset;
-    if (at.x() < content.left())
-        offset = PreviousGrapheme(scroll_);  // dragged past the left edge: scroll on
+    const QRect content = contentRect();
+    qreal x = event->position().x() - content.x() + hscroll_;
+    if (x < 0 && viewStart_ > 0) {
+        // Dragged past the left edge, beyond the text laid out: take in the
+        // text before, then go on as with any point left of the edge.
+        const qreal scrolled = hscroll_;
+        rebase(stretchEdgeAtOrBefore(std::max(0, viewStart_ - kStretch)));
+        x += hscroll_ - scrolled;
+    }
+    const int offset = offsetAtX(x);
+    if (!selectingWords_) {
+        moveCursor(offset, true);
+        return;
+    }
+    // After a double-click the selection grows by whole words, from the far
+    // end of the word first selected.
+    const auto [first, last] = *selectingWords_;
+    const auto [wordStart, wordEnd] = editing_.wordAt(offset);
+    const Before before = now();
+    if (offset < first)
+        editing_.setSelection(last, wordStart);
     else
-        offset = layoutStart_ + ViewLayout().lineAt(0).xToCursor(at.x() - content.x(), QTextLine::CursorBetweenCharacters);
-    MoveCursor(offset, true);
+        editing_.setSelection(first, std::max(wordEnd, last));
+    changed(before, std::nullopt);
 }
 
 void EditBox::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !selecting_)
         return;
     selecting_ = false;
-    if (hasSelectedText())
-        CopyToSelectionClipboard();
+    selectingWords_.reset();
+    offerPrimarySelection();
 }
 
 void EditBox::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
     const QPoint at = event->position().toPoint();
-    const int offset = OffsetAt(at);
-    selecting_ = false;
-    SelectWordAt(offset < 0 ? cursor_ : offset);
+    commitPreedit();
+    const int offset = offsetAtX(at.x() - contentRect().x() + hscroll_);
+    const auto [start, end] = editing_.wordAt(offset);
+    const Before before = now();
+    editing_.setSelection(start, end);
+    changed(before, std::nullopt);
+    selecting_ = true;
+    selectingWords_ = std::pair{start, end};
     tripleClickAt_ = at;
     tripleClick_.start(QApplication::doubleClickInterval(), this);
 }
@@ -784,29 +927,29 @@ void EditBox::mouseDoubleClickEvent(QMouseEvent* event) {
 void EditBox::contextMenuEvent(QContextMenuEvent* event) {
     // The toolkit's own edit menu, in its own words, so that its Chinese
     // catalogue names the items.
-    const auto text = [](const char* source, QKeySequence::StandardKey key) {
-        QString caption = QCoreApplication::translate("QLineEdit", source);
+    const auto caption = [](const char* source, QKeySequence::StandardKey key) {
+        QString words = QCoreApplication::translate("QLineEdit", source);
         const QKeySequence shortcut(key);
         if (!shortcut.isEmpty())
-            caption += QLatin1Char('\t') + shortcut.toString(QKeySequence::NativeText);
-        return caption;
+            words += QLatin1Char('\t') + shortcut.toString(QKeySequence::NativeText);
+        return words;
     };
+    commitPreedit();
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(text("&Undo", QKeySequence::Undo), this, &EditBox::undo)->setEnabled(isUndoAvailable());
-    menu->addAction(text("&Redo", QKeySequence::Redo), this, &EditBox::redo)->setEnabled(isRedoAvailable());
+    menu->addAction(caption("&Undo", QKeySequence::Undo), this, &EditBox::undo)->setEnabled(isUndoAvailable());
+    menu->addAction(caption("&Redo", QKeySequence::Redo), this, &EditBox::redo)->setEnabled(isRedoAvailable());
     menu->addSeparator();
-    menu->addAction(text("Cu&t", QKeySequence::Cut), this, &EditBox::cut)->setEnabled(hasSelectedText());
-    menu->addAction(text("&Copy", QKeySequence::Copy), this, &EditBox::copy)->setEnabled(hasSelectedText());
-    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
-    menu->addAction(text("&Paste", QKeySequence::Paste), this, &EditBox::paste)
-        ->setEnabled(clipboard && clipboard->hasText());
+    menu->addAction(caption("Cu&t", QKeySequence::Cut), this, &EditBox::cut)->setEnabled(hasSelectedText());
+    menu->addAction(caption("&Copy", QKeySequence::Copy), this, &EditBox::copy)->setEnabled(hasSelectedText());
+    menu->addAction(caption("&Paste", QKeySequence::Paste), this, &EditBox::paste)
+        ->setEnabled(!QGuiApplication::clipboard()->text(QClipboard::Clipboard).isEmpty());
     menu->addAction(QCoreApplication::translate("QLineEdit", "Delete"), this, [this] {
-        Remove(selectionStart(), selectionEnd());
+        remove(selectionStart(), selectionEnd());
     })->setEnabled(hasSelectedText());
     menu->addSeparator();
-    menu->addAction(text("Select All", QKeySequence::SelectAll), this, &EditBox::selectAll)
-        ->setEnabled(!text_.isEmpty());
+    menu->addAction(caption("Select All", QKeySequence::SelectAll), this, &EditBox::selectAll)
+        ->setEnabled(!text().isEmpty() && !editing_.allSelected());
     menu->popup(event->globalPos());
 }
 
@@ -815,12 +958,11 @@ void EditBox::contextMenuEvent(QContextMenuEvent* event) {
 void EditBox::focusInEvent(QFocusEvent* event) {
     // Arriving by Tab selects the whole text, as edit boxes in a form do.
     if ((event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) && !hasSelectedText()) {
-        anchor_ = 0;
-        cursor_ = static_cast<int>(text_.size());
-        EnsureCursorVisible();
-        NotifyCursorMoved();
+        const Before before = now();
+        editing_.setSelection(0, editing_.size());
+        changed(before, std::nullopt);
     }
-    RestartBlink();
+    restartBlink();
     update();
     QWidget::focusInEvent(event);
 }
@@ -828,41 +970,18 @@ void EditBox::focusInEvent(QFocusEvent* event) {
 void EditBox::focusOutEvent(QFocusEvent* event) {
     // Leaving for another control drops the selection; leaving with the
     // window or for a popup keeps it for when the focus comes back.
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
+        // The toolkit had the method commit before the focus moved; what is
+        // left, the box keeps. The method now serves another control.
+        commitPreedit(false);
         deselect();
+    }
     blink_.stop();
     caretShown_ = false;
     selecting_ = false;
+    selectingWords_.reset();
     update();
     QWidget::focusOutEvent(event);
-}
-
-// ------------------------------------------------------------ notifications
-
-void EditBox::NotifyTextChanged(int position, const QString& removed, const QString& inserted) {
-    if (QAccessible::isActive()) {
-        if (!removed.isEmpty() && !inserted.isEmpty()) {
-            QAccessibleTextUpdateEvent update(this, position, removed, inserted);
-            QAccessible::updateAccessibility(&update);
-        } else if (!removed.isEmpty()) {
-            QAccessibleTextRemoveEvent remove(this, position, removed);
-            QAccessible::updateAccessibility(&remove);
-        } else if (!inserted.isEmpty()) {
-            QAccessibleTextInsertEvent insert(this, position, inserted);
-            QAccessible::updateAccessibility(&insert);
-        }
-    }
-}
-
-void EditBox::NotifyCursorMoved() {
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleTextCursorEvent moved(this, cursor_);
-    QAccessible::updateAccessibility(&moved);
-    if (hasSelectedText()) {
-        QAccessibleTextSelectionEvent selected(this, selectionStart(), selectionEnd());
-        QAccessible::updateAccessibility(&selected);
-    }
 }
 
 }  // namespace ui

@@ -1,17 +1,25 @@
 // The single-line edit box of the form. It holds text of any length and stays
-// responsive whatever it holds: only the stretch of text in view is laid out
-// and shaped, so a key press, a caret blink or a screen reader's request costs
-// the same with a megabyte in the box as with a word.
+// responsive whatever it holds: only a stretch of text around what is in view
+// is laid out and shaped, so a key press, a caret blink or a screen reader's
+// request costs the same with a megabyte in the box as with a word.
+//
+// The editing state lives in LineEditing; this widget shows it, scrolls it,
+// and turns keys, the pointer and the input method into edits. Every change
+// passes through one step, which tells the screen, the input method and
+// assistive technology what changed.
 #pragma once
 
 #include <QBasicTimer>
+#include <QInputMethodEvent>
 #include <QString>
 #include <QStyleOptionFrame>
-#include <QTextOption>
 #include <QTextLayout>
+#include <QTextOption>
 #include <QWidget>
 
-#include <vector>
+#include <optional>
+
+#include "ui/qt/line_editing.h"
 
 namespace ui {
 
@@ -21,49 +29,62 @@ class EditBox : public QWidget {
 public:
     EditBox(const QString& text, QWidget* parent);
 
-    [[nodiscard]] const QString& text() const { return text_; }
-    // Replaces the whole text; the caret goes to the start, nothing is
-    // selected, and the undo history is cleared.
-    void setText(const QString& text);
+    [[nodiscard]] const QString& text() const { return editing_.text(); }
+    // The text, caret and selection, and where the caret moves by characters
+    // and words.
+    [[nodiscard]] const LineEditing& editing() const { return editing_; }
+    // Replaces the whole text; the caret goes to `cursor` (the start unless
+    // told), nothing is selected, and the undo history is cleared.
+    void setText(const QString& text, int cursor = 0);
     // Adds text at the end, with the caret moved there and in view. Not
     // recorded for undo: like replacing the whole text, it clears the history.
-    void Append(const QString& text);
+    void append(const QString& text);
 
-    [[nodiscard]] int cursorPosition() const { return cursor_; }
+    [[nodiscard]] int cursorPosition() const { return editing_.cursor(); }
     void setCursorPosition(int position);
-    [[nodiscard]] bool hasSelectedText() const { return cursor_ != anchor_; }
-    [[nodiscard]] QString selectedText() const;
-    [[nodiscard]] int selectionStart() const { return std::min(cursor_, anchor_); }
-    [[nodiscard]] int selectionEnd() const { return std::max(cursor_, anchor_); }
+    [[nodiscard]] bool hasSelectedText() const { return editing_.hasSelection(); }
+    [[nodiscard]] QString selectedText() const { return editing_.selectedText(); }
+    [[nodiscard]] int selectionStart() const { return editing_.selectionStart(); }
+    [[nodiscard]] int selectionEnd() const { return editing_.selectionEnd(); }
     // Selects `length` characters from `start`; the caret ends at the far end.
     void setSelection(int start, int length);
     void selectAll();
     void deselect();
 
-    // Replaces the selection (or inserts at the caret) as typing does.
+    // Replaces the selection (or inserts at the caret) as a paste does.
     void insert(const QString& text);
     // Removes text[start, end) as an edit the user can undo.
-    void Remove(int start, int end);
+    void remove(int start, int end);
 
     void undo();
     void redo();
-    [[nodiscard]] bool isUndoAvailable() const { return undoneFrom_ > 0; }
-    [[nodiscard]] bool isRedoAvailable() const { return undoneFrom_ < static_cast<int>(history_.size()); }
+    [[nodiscard]] bool isUndoAvailable() const { return editing_.isUndoAvailable(); }
+    [[nodiscard]] bool isRedoAvailable() const { return editing_.isRedoAvailable(); }
+    [[nodiscard]] qsizetype undoHistorySize() const { return editing_.historySize(); }
 
     void cut();
     void copy() const;
     void paste();
 
-    // The caret's rectangle in widget coordinates, and the character offset
-    // under a point (-1 where the point is outside the text in view).
-    [[nodiscard]] QRect CursorRect() const;
-    [[nodiscard]] QRect CharacterRect(int offset) const;
-    [[nodiscard]] int OffsetAt(QPoint point) const;
-    // Scrolls so that text[start, end) starts in view.
-    void ScrollTo(int start);
+    // Whether the box draws its sunken frame; a combo box's field does not.
+    void setFrame(bool frame);
 
-    // The first character drawn at the left edge.
-    [[nodiscard]] int FirstVisible() const { return scroll_; }
+    // What an input method is composing at the caret, not yet the box's text.
+    [[nodiscard]] const QString& preeditText() const { return preedit_; }
+
+    // The caret's rectangle in widget coordinates (inside the text being
+    // composed while there is some), the rectangle of the character at
+    // `offset` (empty when it is out of view), and the offset under a point
+    // (-1 where the point is outside the text in view).
+    [[nodiscard]] QRect cursorRect() const;
+    [[nodiscard]] QRect characterRect(int offset) const;
+    [[nodiscard]] int offsetAt(QPoint point) const;
+    // Scrolls so that the character at `offset` comes into view.
+    void scrollTo(int offset);
+
+    // The stretch of text laid out, [start, end): what is in view lies in it.
+    [[nodiscard]] int laidOutStart() const { return viewStart_; }
+    [[nodiscard]] int laidOutEnd() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -86,70 +107,85 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // One undoable change: `removed` taken out at `position`, then `inserted`
-    // put in its place.
-    struct Edit {
-        int position = 0;
-        QString removed;
-        QString inserted;
-        int cursorBefore = 0;
-        int anchorBefore = 0;
-        bool typing = false;  // a typed character, merged with the typing before it
+    // The caret and selection before an operation, to tell afterwards what
+    // it changed.
+    struct Before {
+        int cursor;
+        int anchor;
     };
+    using Change = std::optional<LineEditing::TextChange>;
 
-    void Replace(int start, int end, const QString& text, bool typing);
-    // Removes the selection if there is one, text[start, end) otherwise.
-    void RemoveSelectionOr(int start, int end);
-    void ApplyWithoutHistory(int start, int end, const QString& text);
-    void MoveCursor(int position, bool keepAnchor);
-    void TextReplacedWholesale();
+    // The one step after every operation: the view follows the text and the
+    // caret, and the input method and assistive technology hear of it.
+    void changed(const Before& before, const Change& change);
+    [[nodiscard]] Before now() const { return {editing_.cursor(), editing_.anchor()}; }
+    void edit(int start, int end, const QString& text, LineEditing::EditKind kind);
+    void removeSelectionOr(int start, int end, LineEditing::EditKind kind);
+    void moveCursor(int position, bool keepAnchor);
+    // What the user's own selecting leaves selected becomes the primary
+    // selection of the desktop, as in every X11 program.
+    void offerPrimarySelection() const;
+    // An input method's composition ends before the caret moves: it is
+    // committed where it was typed, by the method or, when the method does
+    // not answer, by the box.
+    void commitPreedit(bool askInputMethod = true);
 
-    [[nodiscard]] QStyleOptionFrame FrameOption() const;
-    [[nodiscard]] QTextOption LineOption() const;
-    [[nodiscard]] QRect ContentRect() const;
-    [[nodiscard]] int TextTop() const;
-    // The layout of the text in view, laid out on first use after a change.
-    const QTextLayout& ViewLayout() const;
-    void InvalidateLayout();
-    void EnsureCursorVisible();
-    // The start of a stretch of text that ends at `end` and is about `width`
-    // pixels wide.
-    [[nodiscard]] int StartForWidth(int end, qreal width) const;
-    [[nodiscard]] qreal CursorX(int position) const;
+    void notifyTextChanged(const LineEditing::TextChange& change);
+    void notifySelectionChanged();
+    void notifyCursorMoved();
 
-    [[nodiscard]] int NextGrapheme(int position) const;
-    [[nodiscard]] int PreviousGrapheme(int position) const;
-    [[nodiscard]] int NextWordStart(int position) const;
-    [[nodiscard]] int PreviousWordStart(int position) const;
-    [[nodiscard]] int PreviousCharacter(int position) const;
-    void SelectWordAt(int position);
-    void CopyToSelectionClipboard() const;
+    // ---- view
+    [[nodiscard]] QStyleOptionFrame frameOption() const;
+    [[nodiscard]] QTextOption lineOption() const;
+    [[nodiscard]] QRect contentRect() const;
+    [[nodiscard]] int textTop() const;
+    // The layout of text[viewStart_, viewEnd_), laid out on first use after
+    // a change, far enough to the right to fill the box from hscroll_ on.
+    const QTextLayout& viewLayout() const;
+    void invalidateLayout() { layoutValid_ = false; }
+    // Whether a stretch may begin or end at `position`: not inside a
+    // grapheme, and not inside a right-to-left run, where cutting would change
+    // the letters' shapes and order.
+    [[nodiscard]] bool isStretchEdge(int position) const;
+    [[nodiscard]] int stretchEdgeAtOrBefore(int position) const;
+    [[nodiscard]] int stretchEdgeAtOrAfter(int position) const;
+    // The width of text[start, end) laid out on its own.
+    [[nodiscard]] qreal textWidth(int start, int end) const;
+    // Starts the stretch at `start` (a stretch edge), keeping what is on
+    // screen where it is when the old stretch holds `start`.
+    void rebase(int start);
+    // Starts the stretch at least `width` pixels of text before `end`.
+    void startStretchBefore(int end, qreal width);
+    void followEdit(const LineEditing::TextChange& change);
+    void ensureCursorVisible();
+    // The caret's x in the stretch's layout: after the composed text's own
+    // caret while there is some.
+    [[nodiscard]] qreal cursorX() const;
+    [[nodiscard]] int layoutPosition(int offset) const { return offset - viewStart_; }
+    [[nodiscard]] int offsetAtX(qreal x) const;
 
-    void RestartBlink();
-    void UpdateCaret();
-    void NotifyTextChanged(int position, const QString& removed, const QString& inserted);
-    void NotifyCursorMoved();
+    void restartBlink();
+    void updateCaret();
 
-    QString text_;
-    int cursor_ = 0;
-    int anchor_ = 0;
-    int scroll_ = 0;  // index of the first character in view
+    LineEditing editing_;
 
     QString preedit_;  // what an input method is composing, shown at the caret
     int preeditCursor_ = 0;
     QList<QInputMethodEvent::Attribute> preeditAttributes_;
 
+    // The stretch laid out starts at viewStart_; the box shows its layout
+    // from hscroll_ pixels on.
+    int viewStart_ = 0;
+    qreal hscroll_ = 0;
     mutable QTextLayout layout_;
-    mutable int layoutStart_ = 0;
-    mutable int layoutLength_ = 0;
+    mutable int viewEnd_ = 0;
     mutable bool layoutValid_ = false;
 
-    std::vector<Edit> history_;
-    int undoneFrom_ = 0;  // history_[undoneFrom_...] have been undone
-
+    bool frame_ = true;
     QBasicTimer blink_;
     bool caretShown_ = false;
     bool selecting_ = false;  // a drag with the left button is selecting
+    std::optional<std::pair<int, int>> selectingWords_;  // a double-click's word while its drag goes on
     QBasicTimer tripleClick_;
     QPoint tripleClickAt_;
 };

@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -15,7 +14,6 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
-#include <limits>
 
 #include "ui/qt/accessibility.h"
 #include "ui/qt/controls.h"
@@ -48,9 +46,8 @@ public:
 };
 
 QComboBox* CreateComboBox(const FormControl& control, QWidget* parent, bool editable) {
-    auto* combo = new QComboBox(parent);
+    QComboBox* combo = editable ? new EditableComboBox(parent) : new QComboBox(parent);
     combo->setItemDelegate(new ComboItemDelegate(combo));
-    combo->setEditable(editable);
     combo->setInsertPolicy(QComboBox::NoInsert);
     for (std::u16string_view item : control.items)
         combo->addItem(ToQString(item));  // blank items are real entries too
@@ -66,11 +63,9 @@ QComboBox* CreateComboBox(const FormControl& control, QWidget* parent, bool edit
                              return;
                          combo->setCurrentIndex(selected.indexes().front().row());
                      });
-    if (editable) {
-        combo->setCompleter(nullptr);  // the field shows what is typed, nothing more
-        combo->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+    if (auto* field = qobject_cast<EditableComboBox*>(combo)) {
         combo->setCurrentIndex(-1);
-        combo->setEditText(ToQString(control.text));
+        field->Field()->setText(ToQString(control.text));
     } else {
         combo->setCurrentIndex(static_cast<int>(combo->findText(ToQString(control.text))));
     }

@@ -1,13 +1,13 @@
 // The toolkit's own texts that the window can show are Simplified Chinese,
 // under whatever locale the test runs in.
 #include <QContextMenuEvent>
-#include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QtTest>
 
 #include "app/qt/program.h"
+#include "ui/qt/edit_box.h"
 #include "ui/qt/main_window.h"
 
 namespace {
@@ -67,8 +67,8 @@ void ToolkitTextsTest::editBoxMenu() {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto* parent = window.findChild<QWidget*>(control);
-    // A combo box's field is the toolkit's own line edit; a box is the form's.
-    QWidget* edit = parent->findChild<QLineEdit*>() ? parent->findChild<QLineEdit*>() : parent;
+    // A combo box's field is an edit box of the form's, like the boxes.
+    QWidget* edit = parent->findChild<ui::EditBox*>() ? parent->findChild<ui::EditBox*>() : parent;
     const QStringList items = ContextMenuItems(edit);
     QCOMPARE(items.size(), 7);
     for (const QString& item : items)

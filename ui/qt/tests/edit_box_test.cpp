@@ -197,27 +197,28 @@ void EditBoxTest::caretStaysInView_data() {
 void EditBoxTest::caretStaysInView() {
     QFETCH(QString, text);
     box_->setText(text);
-    QCOMPARE(box_->FirstVisible(), 0);
+    QCOMPARE(box_->laidOutStart(), 0);
     Press(box_, "<end>");
-    QVERIFY(box_->FirstVisible() > 0);
-    QVERIFY2(box_->rect().contains(box_->CursorRect()), qPrintable(QString::number(box_->CursorRect().x())));
+    qDebug() << "start" << box_->laidOutStart() << "end" << box_->laidOutEnd() << "size" << box_->text().size() << box_->cursorRect() << box_->rect();
+    QVERIFY(box_->laidOutStart() > 0);
+    QVERIFY2(box_->rect().contains(box_->cursorRect()), qPrintable(QString::number(box_->cursorRect().x())));
     Press(box_, "x");
-    QVERIFY(box_->rect().contains(box_->CursorRect()));
+    QVERIFY(box_->rect().contains(box_->cursorRect()));
     QVERIFY(box_->text().endsWith(QLatin1Char('x')));
     Press(box_, "<home>");
-    QCOMPARE(box_->FirstVisible(), 0);
-    QVERIFY(box_->rect().contains(box_->CursorRect()));
+    QCOMPARE(box_->laidOutStart(), 0);
+    QVERIFY(box_->rect().contains(box_->cursorRect()));
 }
 
 void EditBoxTest::clickPlacesTheCaret() {
     box_->setText(QStringLiteral("abcdef"));
-    const QRect d = box_->CharacterRect(3);
+    const QRect d = box_->characterRect(3);
     QVERIFY(d.isValid());
     QTest::mouseClick(box_, Qt::LeftButton, {}, QPoint(d.left() + 1, d.center().y()));
     QCOMPARE(box_->cursorPosition(), 3);
     QTest::mouseDClick(box_, Qt::LeftButton, {}, QPoint(d.left() + 1, d.center().y()));
     QCOMPARE(box_->selectedText(), QStringLiteral("abcdef"));
-    QCOMPARE(box_->OffsetAt(QPoint(d.left() + 1, d.center().y())), 3);
+    QCOMPARE(box_->offsetAt(QPoint(d.left() + 1, d.center().y())), 3);
 }
 
 void EditBoxTest::accessibleText() {

@@ -41,12 +41,9 @@ bool HasKind(QObject* object, Kind kind) {
     case Kind::Button: return qobject_cast<QPushButton*>(object);
     case Kind::PickList: {
         auto* combo = qobject_cast<QComboBox*>(object);
-        return combo && !combo->isEditable();
+        return combo && !combo->isEditable() && !qobject_cast<EditableComboBox*>(object);
     }
-    case Kind::EditableCombo: {
-        auto* combo = qobject_cast<QComboBox*>(object);
-        return combo && combo->isEditable();
-    }
+    case Kind::EditableCombo: return qobject_cast<EditableComboBox*>(object);
     case Kind::ListView: return qobject_cast<ReportListView*>(object);
     case Kind::Timer: return qobject_cast<FormTimer*>(object);
     }
@@ -201,22 +198,24 @@ void FormTest::comboBoxes() {
     for (const auto& expected : combos) {
         auto* combo = window.findChild<QComboBox*>(QString::fromUtf16(expected.name));
         QVERIFY(combo);
-        QCOMPARE(combo->isEditable(), expected.editable);
+        auto* editable = qobject_cast<EditableComboBox*>(combo);
+        QCOMPARE(editable != nullptr, expected.editable);
+        QVERIFY(!combo->isEditable());  // an editable field of the toolkit's would be its line edit
         QStringList items;
         for (int i = 0; i < combo->count(); ++i)
             items << combo->itemText(i);
         QCOMPARE(items, expected.items);
         QCOMPARE(combo->currentIndex(), expected.current);
-        QCOMPARE(combo->currentText(), expected.shown);
+        QCOMPARE(editable ? editable->Field()->text() : combo->currentText(), expected.shown);
         QCOMPARE(combo->insertPolicy(), QComboBox::NoInsert);
         QVERIFY(combo->maxVisibleItems() >= combo->count());  // the drop-down shows every line, blank ones included
-        if (expected.editable)
-            QVERIFY(!combo->completer());
     }
-    // Picking a blank entry leaves the field empty.
-    auto* modes = window.findChild<QComboBox*>(QStringLiteral(u"组合框3"));
+    // Picking an entry shows it in the field; picking a blank one leaves the field empty.
+    auto* modes = window.findChild<EditableComboBox*>(QStringLiteral(u"组合框3"));
+    modes->setCurrentIndex(0);
+    QCOMPARE(modes->Field()->text(), QStringLiteral(u"一词一换"));
     modes->setCurrentIndex(1);
-    QCOMPARE(modes->currentText(), QString());
+    QCOMPARE(modes->Field()->text(), QString());
     QCOMPARE(modes->currentIndex(), 1);
 
     // Selecting an entry of the closed drop-down, as a screen reader does, picks it.

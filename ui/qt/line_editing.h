@@ -1,0 +1,108 @@
+// The editing state of a single-line box: its text, the caret and the
+// selection, the undo history, and where the caret moves by character or by
+// word. It knows nothing of painting or of the widget that shows it; every
+// operation that changes the text reports what it changed, and the box tells
+// the screen, the input method and assistive technology.
+#pragma once
+
+#include <QString>
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+namespace ui {
+
+class LineEditing {
+public:
+    // What kind of edit a change is. Consecutive edits of one kind that
+    // continue each other (typing on at the caret, Backspace after Backspace,
+    // Delete after Delete) form one run, undone at once.
+    enum class EditKind { Typing, Backspacing, Deleting, Other };
+
+    // One change of the text: `removed` taken out at `position`, then
+    // `inserted` put in its place.
+    struct TextChange {
+        int position = 0;
+        QString removed;
+        QString inserted;
+    };
+
+    // The undo history keeps at most this many characters of removed and
+    // inserted text; the oldest steps go first, the newest always stays.
+    static constexpr qsizetype kHistoryBudget = qsizetype{1} << 20;
+
+    [[nodiscard]] const QString& text() const { return text_; }
+    [[nodiscard]] int size() const { return static_cast<int>(text_.size()); }
+    [[nodiscard]] int cursor() const { return cursor_; }
+    [[nodiscard]] int anchor() const { return anchor_; }
+    [[nodiscard]] bool hasSelection() const { return cursor_ != anchor_; }
+    [[nodiscard]] int selectionStart() const { return std::min(cursor_, anchor_); }
+    [[nodiscard]] int selectionEnd() const { return std::max(cursor_, anchor_); }
+    [[nodiscard]] QString selectedText() const;
+    [[nodiscard]] bool allSelected() const { return selectionStart() == 0 && selectionEnd() == size(); }
+
+    // Replaces the whole text and puts the caret at `cursor`, nothing
+    // selected. Not undoable: the history is cleared.
+    TextChange setText(const QString& text, int cursor);
+    // Adds text at the end with the caret after it. Not undoable either.
+    TextChange append(const QString& text);
+    // Replaces text[start, end) by `text` as an edit the user can undo; the
+    // caret ends after the inserted text. Nothing when it would change nothing.
+    std::optional<TextChange> replace(int start, int end, const QString& text, EditKind kind);
+
+    // Moves the caret; with `keepAnchor` the selection stretches from the
+    // anchor to it, otherwise nothing is selected. A move ends the current run
+    // of edits.
+    void moveCursor(int position, bool keepAnchor);
+    // Selects from `anchor` to `cursor`.
+    void setSelection(int anchor, int cursor);
+
+    [[nodiscard]] bool isUndoAvailable() const { return undoneFrom_ > 0; }
+    [[nodiscard]] bool isRedoAvailable() const { return undoneFrom_ < history_.size(); }
+    std::optional<TextChange> undo();
+    std::optional<TextChange> redo();
+    // Ends the current run: the next edit starts a step of its own.
+    void separate() { separated_ = true; }
+    // Characters the history holds, for its bound.
+    [[nodiscard]] qsizetype historySize() const;
+
+    // Where the caret goes by one character (a whole grapheme: a letter with
+    // its marks, an emoji) and by one word, as the toolkit's own line edit
+    // finds them. Only the text around `position` is examined.
+    [[nodiscard]] int nextCharacter(int position) const;
+    [[nodiscard]] int previousCharacter(int position) const;
+    [[nodiscard]] int nextWord(int position) const;
+    [[nodiscard]] int previousWord(int position) const;
+    // The code point before `position`, for Backspace, which takes a mark
+    // off its letter rather than the whole letter.
+    [[nodiscard]] int previousCodePoint(int position) const;
+    // The word around `position` that a double-click selects: [start, end).
+    [[nodiscard]] std::pair<int, int> wordAt(int position) const;
+
+private:
+    struct Step {
+        int position = 0;
+        QString removed;
+        QString inserted;
+        int cursorBefore = 0;
+        int anchorBefore = 0;
+        EditKind kind = EditKind::Other;
+    };
+
+    [[nodiscard]] int clamp(int position) const;
+    void clearHistory();
+    void record(Step step);
+    [[nodiscard]] bool continues(const Step& last, const Step& step) const;
+    void trimHistory();
+    TextChange apply(int start, int end, const QString& text);
+
+    QString text_;
+    int cursor_ = 0;
+    int anchor_ = 0;
+    std::vector<Step> history_;
+    size_t undoneFrom_ = 0;  // history_[undoneFrom_...] have been undone
+    bool separated_ = true;  // the next edit starts a step of its own
+};
+
+}  // namespace ui
