@@ -325,38 +325,34 @@ bool EditBox::isStretchEdge(int position) const {
 }
 
 int EditBox::stretchEdgeAtOrBefore(int position) const {
-    const QString& text = editing_.text();
     const int floor = std::max(0, position - kLongestStretch);
     for (int at = position; at > floor; --at) {
         if (isStretchEdge(at))
             return at;
     }
-    if (floor == 0)
-        return 0;
-    // A right-to-left run longer than any stretch: cut it between words,
-    // which keeps every letter's shape.
-    for (int at = position; at > floor; --at) {
-        if (text.at(at - 1).isSpace())
-            return at;
-    }
-    return text.at(position).isLowSurrogate() ? position - 1 : position;
+    // A right-to-left run longer than any stretch: it is cut as far off as a
+    // stretch may reach, so that it is cut as seldom as can be, and between
+    // words, which keeps every letter's shape.
+    return floor == 0 ? 0 : wordEdgeNear(floor, +1);
 }
 
 int EditBox::stretchEdgeAtOrAfter(int position) const {
-    const QString& text = editing_.text();
     const int size = editing_.size();
     const int ceiling = std::min(size, position + kLongestStretch);
     for (int at = position; at < ceiling; ++at) {
         if (isStretchEdge(at))
             return at;
     }
-    if (ceiling == size)
-        return size;
-    for (int at = position; at < ceiling; ++at) {
-        if (text.at(at).isSpace())
+    return ceiling == size ? size : wordEdgeNear(ceiling, -1);
+}
+
+int EditBox::wordEdgeNear(int position, int direction) const {
+    const QString& text = editing_.text();
+    for (int at = position, steps = 0; at > 0 && at < editing_.size() && steps < kBidiReach; at += direction, ++steps) {
+        if (text.at(at - 1).isSpace())
             return at;
     }
-    return text.at(ceiling).isLowSurrogate() ? ceiling + 1 : ceiling;
+    return text.at(position).isLowSurrogate() ? position - 1 : position;
 }
 
 int EditBox::laidOutEnd() const {

@@ -149,6 +149,9 @@ private:
     [[nodiscard]] bool isStretchEdge(int position) const;
     [[nodiscard]] int stretchEdgeAtOrBefore(int position) const;
     [[nodiscard]] int stretchEdgeAtOrAfter(int position) const;
+    // A position next to `position`, going in `direction`, that follows a
+    // space: where a run of right-to-left text may be cut, if it must be.
+    [[nodiscard]] int wordEdgeNear(int position, int direction) const;
     // The width of text[start, end) laid out on its own.
     [[nodiscard]] qreal textWidth(int start, int end) const;
     // Starts the stretch at `start` (a stretch edge), keeping what is on

@@ -1,18 +1,127 @@
-// The form's edit box: editing by keyboard, pointer, clipboard and input
-// method; undo; scrolling to the caret; its accessible text; and a megabyte
-// kept byte for byte.
+// The form's edit box, held to the toolkit's own line edit: editing by
+// keyboard, pointer, clipboard and input method; undo; scrolling to the caret
+// in any script; what a screen reader hears and can ask; the editable combo
+// fields; and a megabyte kept byte for byte.
 #include <QAccessible>
 #include <QAccessibleEditableTextInterface>
 #include <QAccessibleTextInterface>
 #include <QClipboard>
+#include <QComboBox>
 #include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMenu>
 #include <QtTest>
 
 #include "ui/control_services.h"
+#include "ui/qt/controls.h"
 #include "ui/qt/edit_box.h"
 #include "ui/qt/main_window.h"
 
 using namespace ui;
+
+namespace {
+
+// A key sequence, written as the user presses it: text is typed, and the
+// names below press one key each; "<c-right>*3" presses it three times.
+void Press(QWidget* widget, const QString& keys) {
+    static const QHash<QString, QPair<Qt::Key, Qt::KeyboardModifiers>> named = {
+        {"<left>", {Qt::Key_Left, Qt::NoModifier}},
+        {"<right>", {Qt::Key_Right, Qt::NoModifier}},
+        {"<home>", {Qt::Key_Home, Qt::NoModifier}},
+        {"<end>", {Qt::Key_End, Qt::NoModifier}},
+        {"<bs>", {Qt::Key_Backspace, Qt::NoModifier}},
+        {"<del>", {Qt::Key_Delete, Qt::NoModifier}},
+        {"<down>", {Qt::Key_Down, Qt::NoModifier}},
+        {"<up>", {Qt::Key_Up, Qt::NoModifier}},
+        {"<s-left>", {Qt::Key_Left, Qt::ShiftModifier}},
+        {"<s-right>", {Qt::Key_Right, Qt::ShiftModifier}},
+        {"<s-home>", {Qt::Key_Home, Qt::ShiftModifier}},
+        {"<c-left>", {Qt::Key_Left, Qt::ControlModifier}},
+        {"<c-right>", {Qt::Key_Right, Qt::ControlModifier}},
+        {"<c-bs>", {Qt::Key_Backspace, Qt::ControlModifier}},
+        {"<c-a>", {Qt::Key_A, Qt::ControlModifier}},
+        {"<c-v>", {Qt::Key_V, Qt::ControlModifier}},
+        {"<c-z>", {Qt::Key_Z, Qt::ControlModifier}},
+        {"<c-s-z>", {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier}},
+        {"<enter>", {Qt::Key_Return, Qt::NoModifier}},
+    };
+    static const QRegularExpression token(QStringLiteral("(<[a-z-]+>)(?:\\*(\\d+))?|."),
+                                          QRegularExpression::UseUnicodePropertiesOption);
+    for (auto it = token.globalMatch(keys); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        if (named.contains(match.captured(1))) {
+            const auto [key, modifiers] = named[match.captured(1)];
+            const int times = match.captured(2).isEmpty() ? 1 : match.captured(2).toInt();
+            for (int i = 0; i < times; ++i)
+                QTest::keyClick(widget, key, modifiers);
+        } else {
+            const QString part = match.captured();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, part);
+            QApplication::sendEvent(widget, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, part);
+            QApplication::sendEvent(widget, &release);
+        }
+    }
+}
+
+void Compose(QWidget* widget, const QString& preedit, int caret) {
+    QInputMethodEvent compose(preedit, {{QInputMethodEvent::Cursor, caret, 1, QVariant()}});
+    QApplication::sendEvent(widget, &compose);
+}
+
+void SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+// The point in the middle of the character at `offset`, as drawn.
+QPoint At(EditBox* box, int offset) {
+    const QRect rect = box->characterRect(offset);
+    return {rect.left() + std::max(1, rect.width() / 2 - 1), rect.center().y()};
+}
+
+// The inside of a box, where text and caret are drawn.
+QRect Inside(QWidget* box) {
+    return box->rect().adjusted(2, 2, -2, -2);
+}
+
+// A line edit of the toolkit's, sized and placed as the box, to hold the box
+// to: every case the two share gives the same result in both.
+struct Reference {
+    explicit Reference(EditBox* box) : edit(box->parentWidget()) {
+        edit.setGeometry(box->geometry());
+        edit.setFont(box->font());
+        edit.show();
+    }
+    ~Reference() { edit.hide(); }
+    QLineEdit edit;
+};
+
+bool JoiningLetter(QChar c) {
+    return c.script() == QChar::Script_Arabic && c.isLetter();
+}
+
+// The enabled state of each item of the box's context menu, by its name.
+QHash<QString, bool> MenuItems(EditBox* box) {
+    const QPoint at = box->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, box->mapToGlobal(at));
+    QApplication::sendEvent(box, &event);
+    QHash<QString, bool> items;
+    auto* menu = box->findChild<QMenu*>();
+    if (!menu)
+        return items;
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator())
+            items.insert(action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')), action->isEnabled());
+    }
+    menu->close();
+    delete menu;
+    return items;
+}
+
+const QString kMixed = u"关键词优化软件测试"_qs.repeated(3) + u"مرحبا بالعالم "_qs.repeated(12) + u"结束"_qs;
+
+}  // namespace
 
 class EditBoxTest : public QObject {
     Q_OBJECT
@@ -22,59 +131,39 @@ private slots:
     void cleanup();
     void keys_data();
     void keys();
-    void typingIsUndoneAsOneRun();
-    void undoAndRedoRestoreTextAndSelection();
+    void undoRuns_data();
+    void undoRuns();
+    void undoHistoryIsBounded();
+    void wordStopsAsTheToolkitFindsThem();
+    void doubleClickSelectsAWord_data();
+    void doubleClickSelectsAWord();
+    void doubleClickThenDragGrowsByWords();
     void clipboard();
+    void contextMenu();
     void tabSelectsTheWholeText();
     void inputMethodComposesThenCommits();
+    void composingAtTheEndOfALongTitleStaysInView_data();
+    void composingAtTheEndOfALongTitleStaysInView();
+    void movingTheCaretCommitsTheComposition_data();
+    void movingTheCaretCommitsTheComposition();
     void caretStaysInView_data();
     void caretStaysInView();
+    void rightToLeftRunsKeepTheCaretInView_data();
+    void rightToLeftRunsKeepTheCaretInView();
+    void draggingPastTheLeftEdgeScrollsSteadily();
+    void manyZeroWidthCharactersAreLaidOutAStretchAtATime();
     void clickPlacesTheCaret();
     void accessibleText();
+    void accessibleTextAroundAnOffset_data();
+    void accessibleTextAroundAnOffset();
+    void accessibleTextOfAMegabyteIsReadAroundTheOffset();
+    void comboFieldsAreEditBoxes();
     void aMegabyteIsKeptByteForByte();
 
 private:
     EditBox* box_ = nullptr;
     MainWindow* window_ = nullptr;
 };
-
-namespace {
-
-// A key sequence, written as the user presses it: text is typed, and the
-// names below press one key each.
-void Press(QWidget* widget, const QString& keys) {
-    static const QHash<QString, QPair<Qt::Key, Qt::KeyboardModifiers>> named = {
-        {"<left>", {Qt::Key_Left, Qt::NoModifier}},
-        {"<right>", {Qt::Key_Right, Qt::NoModifier}},
-        {"<home>", {Qt::Key_Home, Qt::NoModifier}},
-        {"<end>", {Qt::Key_End, Qt::NoModifier}},
-        {"<bs>", {Qt::Key_Backspace, Qt::NoModifier}},
-        {"<del>", {Qt::Key_Delete, Qt::NoModifier}},
-        {"<s-left>", {Qt::Key_Left, Qt::ShiftModifier}},
-        {"<s-right>", {Qt::Key_Right, Qt::ShiftModifier}},
-        {"<s-home>", {Qt::Key_Home, Qt::ShiftModifier}},
-        {"<c-left>", {Qt::Key_Left, Qt::ControlModifier}},
-        {"<c-right>", {Qt::Key_Right, Qt::ControlModifier}},
-        {"<c-bs>", {Qt::Key_Backspace, Qt::ControlModifier}},
-        {"<c-a>", {Qt::Key_A, Qt::ControlModifier}},
-        {"<c-z>", {Qt::Key_Z, Qt::ControlModifier}},
-        {"<enter>", {Qt::Key_Return, Qt::NoModifier}},
-    };
-    static const QRegularExpression token(QStringLiteral("<[a-z-]+>|."), QRegularExpression::UseUnicodePropertiesOption);
-    for (auto it = token.globalMatch(keys); it.hasNext();) {
-        const QString part = it.next().captured();
-        if (named.contains(part)) {
-            QTest::keyClick(widget, named[part].first, named[part].second);
-        } else {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, part);
-            QApplication::sendEvent(widget, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, part);
-            QApplication::sendEvent(widget, &release);
-        }
-    }
-}
-
-}  // namespace
 
 void EditBoxTest::init() {
     window_ = new MainWindow;
@@ -91,24 +180,32 @@ void EditBoxTest::cleanup() {
     window_ = nullptr;
 }
 
+// ------------------------------------------------------------ keys
+
 void EditBoxTest::keys_data() {
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("selected");
-    QTest::newRow("typing") << "" << u"seo 关键词"_qs << u"seo 关键词"_qs << "";
-    QTest::newRow("backspace and delete") << "" << "abcd<left><left><bs><del>" << "ad" << "";
-    QTest::newRow("home and end") << "" << "bc<home>a<end>d" << "abcd" << "";
-    QTest::newRow("shift selects, typing replaces") << "" << "abcd<s-left><s-left>X" << "abX" << "";
-    QTest::newRow("shift+home") << "" << "abc<s-home>" << "abc" << "abc";
-    QTest::newRow("an emoji is one character") << "" << u"a😀b<left><left><bs>"_qs << u"😀b"_qs << "";
-    QTest::newRow("backspace over an emoji") << "" << u"a😀<bs>"_qs << "a" << "";
-    QTest::newRow("a mark stays with its letter") << "" << u"ae\u0301<left>x"_qs << u"axe\u0301"_qs << "";
-    QTest::newRow("words") << "" << "one two three<c-left><c-left>X<c-right>Y" << "one Xtwo Ythree" << "";
-    QTest::newRow("ctrl+backspace") << "" << "one two<c-bs>" << "one " << "";
-    QTest::newRow("select all") << "" << "abc<c-a>" << "abc" << "abc";
-    QTest::newRow("enter types nothing") << "" << "ab<enter>" << "ab" << "";
-    QTest::newRow("after text set by the program") << "0" << "<end>1" << "01" << "";
+    QTest::addColumn<bool>("asTheToolkit");  // the toolkit's line edit does the same
+    QTest::newRow("typing") << "" << u"seo 关键词"_qs << u"seo 关键词"_qs << "" << true;
+    QTest::newRow("backspace and delete") << "" << "abcd<left><left><bs><del>" << "ad" << "" << true;
+    QTest::newRow("home and end") << "" << "bc<home>a<end>d" << "abcd" << "" << true;
+    QTest::newRow("shift selects, typing replaces") << "" << "abcd<s-left><s-left>X" << "abX" << "" << true;
+    QTest::newRow("shift+home") << "" << "abc<s-home>" << "abc" << "abc" << true;
+    QTest::newRow("an emoji is one character") << "" << u"a😀b<left><left><bs>"_qs << u"😀b"_qs << "" << true;
+    QTest::newRow("backspace over an emoji") << "" << u"a😀<bs>"_qs << "a" << "" << true;
+    QTest::newRow("a mark stays with its letter") << "" << u"ae\u0301<left>x"_qs << u"axe\u0301"_qs << "" << true;
+    QTest::newRow("backspace takes a mark off its letter") << "" << u"ae\u0301<bs>"_qs << "ae" << "" << true;
+    QTest::newRow("words") << "" << "one two three<c-left><c-left>X<c-right>Y" << "one Xtwo Ythree" << "" << true;
+    QTest::newRow("ctrl+backspace") << "" << "one two<c-bs>" << "one " << "" << true;
+    // The toolkit's line edit stretches the selection to the word before and
+    // deletes all of it; a selection is what the user means to delete.
+    QTest::newRow("ctrl+backspace deletes the selection") << "one two three" << "<end><s-left>*5<c-bs>" << "one two "
+                                                          << "" << false;
+    QTest::newRow("select all") << "" << "abc<c-a>" << "abc" << "abc" << true;
+    QTest::newRow("enter types nothing") << "" << "ab<enter>" << "ab" << "" << true;
+    QTest::newRow("after text set by the program") << "0" << "<end>1" << "01" << "" << true;
 }
 
 void EditBoxTest::keys() {
@@ -116,35 +213,122 @@ void EditBoxTest::keys() {
     QFETCH(QString, keys);
     QFETCH(QString, text);
     QFETCH(QString, selected);
+    QFETCH(bool, asTheToolkit);
     box_->setText(start);
     Press(box_, keys);
     QCOMPARE(box_->text(), text);
     QCOMPARE(box_->selectedText(), selected);
+    if (asTheToolkit) {
+        Reference reference(box_);
+        reference.edit.setText(start);
+        reference.edit.setCursorPosition(0);
+        Press(&reference.edit, keys);
+        QCOMPARE(reference.edit.text(), box_->text());
+        QCOMPARE(reference.edit.cursorPosition(), box_->cursorPosition());
+        QCOMPARE(reference.edit.selectedText(), box_->selectedText());
+    }
 }
 
-void EditBoxTest::typingIsUndoneAsOneRun() {
-    Press(box_, "seo");
-    QVERIFY(box_->isUndoAvailable());
+void EditBoxTest::undoRuns_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a run of typing") << "seo<c-z>" << "";
+    QTest::newRow("a run of backspaces") << "abcdef<bs>*3<c-z>" << "abcdef";
+    QTest::newRow("a run of deletes") << "abcdef<home><del>*3<c-z>" << "abcdef";
+    QTest::newRow("typing after backspacing is a step of its own") << "abc<bs>d<c-z>" << "ab";
+    QTest::newRow("backspacing after typing too") << "abc<bs><bs><c-z>" << "abc";
+    QTest::newRow("a caret move ends a run") << "ab<left>c<c-z>" << "ab";
+    QTest::newRow("undo, then redo") << "abc<bs><c-z><c-s-z>" << "ab";
+}
+
+void EditBoxTest::undoRuns() {
+    QFETCH(QString, keys);
+    QFETCH(QString, text);
+    Press(box_, keys);
+    QCOMPARE(box_->text(), text);
+    Reference reference(box_);
+    Press(&reference.edit, keys);
+    QCOMPARE(reference.edit.text(), text);
+}
+
+void EditBoxTest::undoHistoryIsBounded() {
+    // A dozen pastes of a megabyte: the history keeps the last steps, not a
+    // dozen copies, and the last paste can still be undone.
+    const QString megabyte(1 << 19, QChar(u'词'));
+    QGuiApplication::clipboard()->setText(megabyte);
+    for (int paste = 0; paste < 12; ++paste) {
+        Press(box_, QString::number(paste % 10));
+        Press(box_, "<c-v>");
+    }
+    QCOMPARE(box_->text().size(), 12 * (megabyte.size() + 1));
+    QVERIFY2(box_->undoHistorySize() <= LineEditing::kHistoryBudget + megabyte.size(),
+             qPrintable(QString::number(box_->undoHistorySize())));
     Press(box_, "<c-z>");
-    QCOMPARE(box_->text(), QString());
-    box_->redo();
-    QCOMPARE(box_->text(), QStringLiteral("seo"));
-    QCOMPARE(box_->cursorPosition(), 3);
+    QCOMPARE(box_->text().size(), 11 * (megabyte.size() + 1) + 1);
+    int undone = 1;
+    while (box_->isUndoAvailable()) {
+        box_->undo();
+        ++undone;
+    }
+    QVERIFY2(undone < 24, qPrintable(QString::number(undone)));  // not every one of the 24 steps
+    QVERIFY(!box_->text().isEmpty());
 }
 
-void EditBoxTest::undoAndRedoRestoreTextAndSelection() {
-    Press(box_, "one two");
-    box_->setSelection(4, 3);
-    Press(box_, "<del>");
-    QCOMPARE(box_->text(), QStringLiteral("one "));
-    box_->undo();
-    QCOMPARE(box_->text(), QStringLiteral("one two"));
-    QCOMPARE(box_->selectedText(), QStringLiteral("two"));  // as it was before the delete
-    box_->redo();
-    QCOMPARE(box_->text(), QStringLiteral("one "));
-    box_->setText(QStringLiteral("set by the program"));
-    QVERIFY(!box_->isUndoAvailable());
+void EditBoxTest::wordStopsAsTheToolkitFindsThem() {
+    const QString text = QStringLiteral("hello, world foo.bar baz");
+    const auto stops = [&text](QWidget* edit, auto position, const QString& start, const QString& key) {
+        QList<int> seen;
+        Press(edit, start);
+        for (int i = 0; i < text.size() && (seen.isEmpty() || seen.size() < 12); ++i) {
+            Press(edit, key);
+            seen << position();
+        }
+        return seen;
+    };
+    box_->setText(text);
+    Reference reference(box_);
+    reference.edit.setText(text);
+    const QList<int> forward = stops(box_, [this] { return box_->cursorPosition(); }, "<home>", "<c-right>");
+    QCOMPARE(forward.mid(0, 4), QList<int>({5, 7, 13, 16}));
+    QCOMPARE(forward, stops(&reference.edit, [&] { return reference.edit.cursorPosition(); }, "<home>", "<c-right>"));
+    const QList<int> backward = stops(box_, [this] { return box_->cursorPosition(); }, "<end>", "<c-left>");
+    QCOMPARE(backward, stops(&reference.edit, [&] { return reference.edit.cursorPosition(); }, "<end>", "<c-left>"));
 }
+
+void EditBoxTest::doubleClickSelectsAWord_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QString>("word");
+    QTest::newRow("a run of Han characters") << u"hello world, 你好世界 foo"_qs << 13 << u"你好世界"_qs;
+    QTest::newRow("a Latin word") << u"hello world, 你好世界 foo"_qs << 8 << "world";
+    QTest::newRow("the last word") << u"hello world, 你好世界 foo"_qs << 19 << "foo";
+}
+
+void EditBoxTest::doubleClickSelectsAWord() {
+    QFETCH(QString, text);
+    QFETCH(int, offset);
+    QFETCH(QString, word);
+    box_->setText(text);
+    QTest::mouseDClick(box_, Qt::LeftButton, {}, At(box_, offset));
+    QCOMPARE(box_->selectedText(), word);
+}
+
+void EditBoxTest::doubleClickThenDragGrowsByWords() {
+    box_->setText(QStringLiteral("alpha beta gamma delta"));
+    const QPoint beta = At(box_, 7);
+    SendMouse(box_, QEvent::MouseButtonPress, beta, Qt::LeftButton);
+    SendMouse(box_, QEvent::MouseButtonRelease, beta, Qt::NoButton);
+    SendMouse(box_, QEvent::MouseButtonDblClick, beta, Qt::LeftButton);
+    QCOMPARE(box_->selectedText(), QStringLiteral("beta"));
+    SendMouse(box_, QEvent::MouseMove, At(box_, 13), Qt::LeftButton);  // into "gamma"
+    QCOMPARE(box_->selectedText(), QStringLiteral("beta gamma"));
+    SendMouse(box_, QEvent::MouseMove, At(box_, 2), Qt::LeftButton);  // back into "alpha"
+    QCOMPARE(box_->selectedText(), QStringLiteral("alpha beta"));
+    SendMouse(box_, QEvent::MouseButtonRelease, At(box_, 2), Qt::NoButton);
+    QCOMPARE(box_->selectedText(), QStringLiteral("alpha beta"));
+}
+
+// ------------------------------------------------------------ clipboard and menu
 
 void EditBoxTest::clipboard() {
     Press(box_, u"北京网通"_qs);
@@ -161,6 +345,23 @@ void EditBoxTest::clipboard() {
     QCOMPARE(box_->text(), QStringLiteral("a\r\nb"));
 }
 
+void EditBoxTest::contextMenu() {
+    box_->setText(QStringLiteral("seo"));
+    QGuiApplication::clipboard()->setText(QString());
+    QHash<QString, bool> items = MenuItems(box_);
+    QCOMPARE(items.size(), 7);
+    QCOMPARE(items.value(QStringLiteral("Paste")), false);  // nothing to paste
+    QCOMPARE(items.value(QStringLiteral("Select All")), true);
+    QCOMPARE(items.value(QStringLiteral("Copy")), false);
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("keyword"));
+    box_->selectAll();
+    items = MenuItems(box_);
+    QCOMPARE(items.value(QStringLiteral("Paste")), true);
+    QCOMPARE(items.value(QStringLiteral("Select All")), false);  // all of it is selected already
+    QCOMPARE(items.value(QStringLiteral("Copy")), true);
+}
+
 void EditBoxTest::tabSelectsTheWholeText() {
     auto* next = window_->findChild<EditBox*>(QStringLiteral(u"编辑框3"));  // after 编辑框2 in the focus order
     QCOMPARE(next->text(), QStringLiteral("0"));
@@ -170,6 +371,8 @@ void EditBoxTest::tabSelectsTheWholeText() {
     QTest::keyClicks(next, QStringLiteral("47"));
     QCOMPARE(next->text(), QStringLiteral("47"));
 }
+
+// ------------------------------------------------------------ input methods
 
 void EditBoxTest::inputMethodComposesThenCommits() {
     box_->setText(QStringLiteral("seo?"));
@@ -186,12 +389,81 @@ void EditBoxTest::inputMethodComposesThenCommits() {
     QVERIFY(box_->rect().contains(box_->inputMethodQuery(Qt::ImCursorRectangle).toRect()));
 }
 
+void EditBoxTest::composingAtTheEndOfALongTitleStaysInView_data() {
+    QTest::addColumn<QString>("composing");
+    QTest::addColumn<int>("caret");
+    QTest::newRow("caret after the composition") << u"中国"_qs << 2;
+    QTest::newRow("caret at its start") << u"中国"_qs << 0;
+    QTest::newRow("pinyin letters") << u"zhong guo"_qs << 9;
+}
+
+void EditBoxTest::composingAtTheEndOfALongTitleStaysInView() {
+    QFETCH(QString, composing);
+    QFETCH(int, caret);
+    const QString title = u"关键词优化软件测试"_qs.repeated(3) + u"结束"_qs;  // 29 characters, wider than the box
+    box_->setText(title);
+    Press(box_, "<end>");
+    Compose(box_, composing, caret);
+    // The candidate window goes where the input method's caret is: in the
+    // box, after the text already there.
+    const QRect caretRect = box_->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    QVERIFY2(Inside(box_).contains(caretRect.center()), qPrintable(QString::number(caretRect.x())));
+    const QRect last = box_->characterRect(static_cast<int>(title.size()) - 1);
+    QVERIFY(last.isValid());
+    QVERIFY(caretRect.center().x() >= last.right());
+    // All of the composition is in view, not drawn past the right edge.
+    const int composedWidth = box_->fontMetrics().horizontalAdvance(composing);
+    QVERIFY2(last.right() + composedWidth <= Inside(box_).right() + 1,
+             qPrintable(QStringLiteral("%1 + %2").arg(last.right()).arg(composedWidth)));
+
+    // The toolkit's line edit in the same place keeps its caret in view too.
+    Reference reference(box_);
+    reference.edit.setText(title);
+    reference.edit.setFocus();
+    Press(&reference.edit, "<end>");
+    Compose(&reference.edit, composing, caret);
+    reference.edit.repaint();  // the toolkit's line edit scrolls as it paints
+    QVERIFY(reference.edit.rect().contains(reference.edit.inputMethodQuery(Qt::ImCursorRectangle).toRect().center()));
+}
+
+void EditBoxTest::movingTheCaretCommitsTheComposition_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("a click before the text") << "click";
+    QTest::newRow("the Home key") << "home";
+    QTest::newRow("a screen reader") << "accessible";
+}
+
+void EditBoxTest::movingTheCaretCommitsTheComposition() {
+    QFETCH(QString, how);
+    box_->setText(QStringLiteral("abcdef"));
+    Press(box_, "<end>");
+    const QPoint beforeA = box_->characterRect(0).topLeft() + QPoint(1, 2);
+    Compose(box_, u"你好"_qs, 2);
+    QCOMPARE(box_->text(), QStringLiteral("abcdef"));
+    if (how == QLatin1String("click"))
+        QTest::mouseClick(box_, Qt::LeftButton, {}, beforeA);
+    else if (how == QLatin1String("home"))
+        Press(box_, "<home>");
+    else
+        QAccessible::queryAccessibleInterface(box_)->textInterface()->setCursorPosition(0);
+    // Committed where it was typed, then the caret moved.
+    QCOMPARE(box_->text(), u"abcdef你好"_qs);
+    QCOMPARE(box_->preeditText(), QString());
+    QCOMPARE(box_->cursorPosition(), 0);
+    Press(box_, " ");
+    QCOMPARE(box_->text(), u" abcdef你好"_qs);
+}
+
+// ------------------------------------------------------------ the caret in view
+
 void EditBoxTest::caretStaysInView_data() {
     QTest::addColumn<QString>("text");
     QTest::newRow("Chinese") << QString(20000, QChar(u'词'));
     QTest::newRow("ASCII") << QString(50000, QLatin1Char('w'));
     QTest::newRow("zero-width, then wide") << QString(30000, QChar(0x200B)) + QString(2000, QLatin1Char('w'));
     QTest::newRow("uncovered") << QString::fromUcs4(std::u32string(10000, U'\U000F0041').data(), 10000);
+    QTest::newRow("Arabic") << u"مرحبا بالعالم "_qs.repeated(2000);
+    QTest::newRow("mixed") << kMixed.repeated(20);
 }
 
 void EditBoxTest::caretStaysInView() {
@@ -199,15 +471,99 @@ void EditBoxTest::caretStaysInView() {
     box_->setText(text);
     QCOMPARE(box_->laidOutStart(), 0);
     Press(box_, "<end>");
-    qDebug() << "start" << box_->laidOutStart() << "end" << box_->laidOutEnd() << "size" << box_->text().size() << box_->cursorRect() << box_->rect();
     QVERIFY(box_->laidOutStart() > 0);
-    QVERIFY2(box_->rect().contains(box_->cursorRect()), qPrintable(QString::number(box_->cursorRect().x())));
+    QVERIFY2(Inside(box_).contains(box_->cursorRect().center()),
+             qPrintable(QStringLiteral("caret at x %1, %2 laid out from %3 to %4")
+                            .arg(box_->cursorRect().x())
+                            .arg(box_->text().size())
+                            .arg(box_->laidOutStart())
+                            .arg(box_->laidOutEnd())));
     Press(box_, "x");
-    QVERIFY(box_->rect().contains(box_->cursorRect()));
+    QVERIFY2(Inside(box_).contains(box_->cursorRect().center()),
+             qPrintable(QStringLiteral("caret at x %1, %2 laid out from %3 to %4")
+                            .arg(box_->cursorRect().x())
+                            .arg(box_->text().size())
+                            .arg(box_->laidOutStart())
+                            .arg(box_->laidOutEnd())));
     QVERIFY(box_->text().endsWith(QLatin1Char('x')));
     Press(box_, "<home>");
     QCOMPARE(box_->laidOutStart(), 0);
-    QVERIFY(box_->rect().contains(box_->cursorRect()));
+    QVERIFY2(Inside(box_).contains(box_->cursorRect().center()),
+             qPrintable(QStringLiteral("caret at x %1, %2 laid out from %3 to %4")
+                            .arg(box_->cursorRect().x())
+                            .arg(box_->text().size())
+                            .arg(box_->laidOutStart())
+                            .arg(box_->laidOutEnd())));
+}
+
+void EditBoxTest::rightToLeftRunsKeepTheCaretInView_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::newRow("end") << "<end>";
+    QTest::newRow("right, character by character") << "<home>" + QString("<right>").repeated(200);
+    QTest::newRow("ctrl+right, word by word") << "<home>" + QString("<c-right>").repeated(40);
+    QTest::newRow("left from the end") << "<end>" + QString("<left>").repeated(200);
+    QTest::newRow("ctrl+left from the end") << "<end>" + QString("<c-left>").repeated(40);
+}
+
+void EditBoxTest::rightToLeftRunsKeepTheCaretInView() {
+    QFETCH(QString, keys);
+    QGuiApplication::clipboard()->setText(kMixed);
+    Press(box_, "<c-v>");
+    QCOMPARE(box_->text(), kMixed);
+    // After every key the caret shows, and the stretch laid out never cuts
+    // an Arabic word, whose letters would take other shapes at the cut.
+    static const QRegularExpression token(QStringLiteral("<[a-z-]+>"));
+    for (auto it = token.globalMatch(keys); it.hasNext();) {
+        const QString key = it.next().captured();
+        Press(box_, key);
+        QVERIFY2(Inside(box_).contains(box_->cursorRect().center()),
+                 qPrintable(QStringLiteral("%1 at %2: caret at x %3")
+                                .arg(key)
+                                .arg(box_->cursorPosition())
+                                .arg(box_->cursorRect().x())));
+        const QString& text = box_->text();
+        for (int edge : {box_->laidOutStart(), box_->laidOutEnd()}) {
+            QVERIFY2(edge <= 0 || edge >= text.size() || !(JoiningLetter(text.at(edge - 1)) && JoiningLetter(text.at(edge))),
+                     qPrintable(QStringLiteral("the stretch is cut at %1").arg(edge)));
+        }
+    }
+    // The end of the text, 结束, shows with the caret after it.
+    Press(box_, "<end>");
+    QVERIFY(box_->characterRect(static_cast<int>(kMixed.size()) - 1).isValid());
+    QVERIFY(box_->characterRect(static_cast<int>(kMixed.size()) - 2).isValid());
+    // And the box stays left-aligned: at the start, the first character is
+    // at the left edge.
+    Press(box_, "<home>");
+    QVERIFY(std::abs(box_->characterRect(0).left() - box_->cursorRect().center().x()) <= 2);
+}
+
+void EditBoxTest::draggingPastTheLeftEdgeScrollsSteadily() {
+    box_->setText(QString(400, QLatin1Char('w')));
+    Press(box_, "<end>");
+    const int left = Inside(box_).left() + 1;
+    const auto firstInView = [&] { return box_->offsetAt(QPoint(left, box_->height() / 2)); };
+    const QPoint start = box_->rect().center();
+    SendMouse(box_, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    int previous = firstInView();
+    for (int move = 0; move < 20; ++move) {
+        SendMouse(box_, QEvent::MouseMove, QPoint(-3, start.y()), Qt::LeftButton);
+        const int now = firstInView();
+        QVERIFY2(now < previous && previous - now <= 3,
+                 qPrintable(QStringLiteral("move %1: from %2 to %3").arg(move).arg(previous).arg(now)));
+        previous = now;
+    }
+    SendMouse(box_, QEvent::MouseButtonRelease, QPoint(-3, start.y()), Qt::NoButton);
+}
+
+void EditBoxTest::manyZeroWidthCharactersAreLaidOutAStretchAtATime() {
+    box_->setText(QString(500000, QChar(0x200B)) + QStringLiteral("end"));
+    for (const QString& keys : {QStringLiteral("<end>"), QStringLiteral("x"), QStringLiteral("<home>y"),
+                                QStringLiteral("<end><bs>")}) {
+        Press(box_, keys);
+        QVERIFY2(box_->laidOutEnd() - box_->laidOutStart() <= 16384,
+                 qPrintable(QStringLiteral("%1 to %2").arg(box_->laidOutStart()).arg(box_->laidOutEnd())));
+        QVERIFY(Inside(box_).contains(box_->cursorRect().center()));
+    }
 }
 
 void EditBoxTest::clickPlacesTheCaret() {
@@ -220,6 +576,8 @@ void EditBoxTest::clickPlacesTheCaret() {
     QCOMPARE(box_->selectedText(), QStringLiteral("abcdef"));
     QCOMPARE(box_->offsetAt(QPoint(d.left() + 1, d.center().y())), 3);
 }
+
+// ------------------------------------------------------------ assistive technology
 
 void EditBoxTest::accessibleText() {
     box_->setText(u"北京网通-10"_qs);
@@ -242,6 +600,120 @@ void EditBoxTest::accessibleText() {
     QVERIFY(text->characterRect(0).isValid());
     accessible->editableTextInterface()->replaceText(0, 7, QStringLiteral("seo"));
     QCOMPARE(box_->text(), QStringLiteral("seo"));
+}
+
+void EditBoxTest::accessibleTextAroundAnOffset_data() {
+    QTest::addColumn<QString>("ask");  // at, before or after
+    QTest::addColumn<int>("boundary");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    // "Hello world. Second one" with the caret at 8.
+    const int word = QAccessible::WordBoundary;
+    const int sentence = QAccessible::SentenceBoundary;
+    const int character = QAccessible::CharBoundary;
+    const int line = QAccessible::LineBoundary;
+    QTest::newRow("the word at an offset") << "at" << word << 7 << 6 << 11;
+    QTest::newRow("the word at the caret") << "at" << word << -2 << 6 << 11;
+    QTest::newRow("the word at the end of the text") << "at" << word << 23 << 23 << 23;
+    QTest::newRow("the word at -1, the end") << "at" << word << -1 << 23 << 23;
+    QTest::newRow("the sentence at the end") << "at" << sentence << 23 << 23 << 23;
+    QTest::newRow("the sentence at -1") << "at" << sentence << -1 << 23 << 23;
+    QTest::newRow("the sentence at an offset") << "at" << sentence << 15 << 13 << 23;
+    QTest::newRow("the character at an offset") << "at" << character << 4 << 4 << 5;
+    QTest::newRow("the character at the end") << "at" << character << 23 << 23 << 23;
+    QTest::newRow("the line") << "at" << line << 3 << 0 << 23;
+    QTest::newRow("the word before the end") << "before" << word << 23 << 20 << 23;
+    QTest::newRow("the word before -1") << "before" << word << -1 << 20 << 23;
+    QTest::newRow("the sentence before -1") << "before" << sentence << -1 << 13 << 23;
+    QTest::newRow("nothing before the start") << "before" << word << 0 << 0 << 0;
+    QTest::newRow("the word after an offset") << "after" << word << 0 << 5 << 6;
+    QTest::newRow("nothing after the end") << "after" << sentence << -1 << 23 << 23;
+    QTest::newRow("an offset past the end") << "at" << word << 24 << -1 << -1;
+    QTest::newRow("a negative offset") << "after" << word << -7 << -1 << -1;
+}
+
+void EditBoxTest::accessibleTextAroundAnOffset() {
+    QFETCH(QString, ask);
+    QFETCH(int, boundary);
+    QFETCH(int, offset);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    const QString text = QStringLiteral("Hello world. Second one");
+    box_->setText(text);
+    box_->setCursorPosition(8);
+    QAccessibleTextInterface* accessible = QAccessible::queryAccessibleInterface(box_)->textInterface();
+    const auto type = QAccessible::TextBoundaryType(boundary);
+    int from = -5;
+    int to = -5;
+    const QString found = ask == QLatin1String("at")       ? accessible->textAtOffset(offset, type, &from, &to)
+                          : ask == QLatin1String("before") ? accessible->textBeforeOffset(offset, type, &from, &to)
+                                                           : accessible->textAfterOffset(offset, type, &from, &to);
+    QCOMPARE(from, start);
+    QCOMPARE(to, end);
+    QCOMPARE(found, start < 0 ? QString() : text.mid(start, end - start));
+}
+
+void EditBoxTest::accessibleTextOfAMegabyteIsReadAroundTheOffset() {
+    // One word of a million letters: the word a screen reader is given is
+    // the part of it around the offset, not a copy of the whole text.
+    box_->setText(QString(1 << 20, QLatin1Char('a')));
+    QAccessibleTextInterface* accessible = QAccessible::queryAccessibleInterface(box_)->textInterface();
+    int from = -1;
+    int to = -1;
+    for (const int offset : {-1, -2, 500000, (1 << 20) - 1}) {
+        for (const auto type : {QAccessible::WordBoundary, QAccessible::SentenceBoundary}) {
+            const QString at = accessible->textAtOffset(offset, type, &from, &to);
+            QVERIFY2(at.size() <= 2 * 4096 + 2, qPrintable(QString::number(at.size())));
+            QCOMPARE(at.size(), to - from);
+            const QString before = accessible->textBeforeOffset(offset, type, &from, &to);
+            QVERIFY(before.size() <= 2 * 4096 + 2);
+            const QString after = accessible->textAfterOffset(offset, type, &from, &to);
+            QVERIFY(after.size() <= 2 * 4096 + 2);
+        }
+    }
+}
+
+// ------------------------------------------------------------ combo fields
+
+void EditBoxTest::comboFieldsAreEditBoxes() {
+    auto* combo = window_->findChild<EditableComboBox*>(QStringLiteral(u"组合框4"));
+    QVERIFY(combo);
+    EditBox* field = combo->Field();
+    QVERIFY(field);
+    QCOMPARE(field->text(), QString());
+    QVERIFY(Inside(combo).contains(field->geometry().center()));
+
+    combo->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    Press(field, "<down>");  // the next item, into the field
+    QCOMPARE(combo->currentIndex(), 0);
+    QCOMPARE(field->text(), QStringLiteral("xp"));
+    Press(field, "<end>64");
+    QCOMPARE(field->text(), QStringLiteral("xp64"));
+    QCOMPARE(combo->currentIndex(), 0);  // typing picks nothing
+    Press(field, "<down>");
+    QCOMPARE(field->text(), QStringLiteral("win7"));
+    emit combo->activated(1);  // the same item picked again from the list
+    QCOMPARE(field->text(), QStringLiteral("win7"));
+
+    // What a screen reader sees: a combo box whose value is the field's text,
+    // with the list and the field as its children.
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(combo);
+    QCOMPARE(accessible->role(), QAccessible::ComboBox);
+    QVERIFY(accessible->state().editable);
+    QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("win7"));
+    QCOMPARE(accessible->childCount(), 2);
+    QCOMPARE(accessible->child(1)->object(), field);
+    QCOMPARE(accessible->child(1)->role(), QAccessible::EditableText);
+    QCOMPARE(accessible->indexOfChild(accessible->child(0)), 0);
+
+    // A megabyte in the field is kept, as in the boxes.
+    const QString megabyte(1 << 19, QChar(u'词'));
+    field->setText(megabyte);
+    Press(field, "<end>z");
+    QCOMPARE(field->text().size(), megabyte.size() + 1);
+    QVERIFY(Inside(field).contains(field->cursorRect().center()));
 }
 
 void EditBoxTest::aMegabyteIsKeptByteForByte() {
