@@ -11,7 +11,7 @@ set -euo pipefail
 build_packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-noto-cjk qt6-translations-l10n)
 test_packages=(libgtest-dev xvfb openbox xdotool x11-utils locales dbus at-spi2-core
                python3-pyatspi strace desktop-file-utils clang libclang-rt-14-dev dpkg-dev
-               ibus ibus-libpinyin)
+               ibus ibus-libpinyin xclip)
 
 # The Windows program: cross compiler, Wine to run it, GoogleTest sources to
 # build for it, a desktop for Wine, screenshots and the release zip.
