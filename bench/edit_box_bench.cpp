@@ -1,10 +1,11 @@
-// A megabyte in a keyword box: how long a paste takes, how long from a key
-// press to its paint, what the program costs while it idles with the box
-// focused, and how long reading the box through the accessibility interface
-// takes; then the heap in use before and after 1,000 message boxes. An empty
-// box is measured first: its idle cost is the caret's blink.
+// A megabyte in a title box and in the editable field of a combo box: how
+// long a paste takes, how long from a key press to its paint, what the
+// program costs while it idles with the box focused, and how long reading the
+// box through the accessibility interface takes; then the heap in use before
+// and after 1,000 message boxes. An empty box is measured first: its idle
+// cost is the caret's blink.
 //
-// With --driven, after each text the program says "ready KIND" on stdout and
+// With --driven, after each text the program says "ready KIND WHERE" on stdout and
 // keeps its event loop running until a line arrives on stdin, so that a
 // screen reader's read over the accessibility bus can be timed from outside.
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -25,6 +27,8 @@
 
 #include "app/qt/program.h"
 #include "ui/control_services.h"
+#include "ui/qt/controls.h"
+#include "ui/qt/edit_box.h"
 #include "ui/qt/main_window.h"
 
 namespace {
@@ -66,11 +70,18 @@ void WaitForDriver() {
     loop.exec();
 }
 
-void MeasureBox(const char* kind, const QString& text, bool driven) {
+// Where a megabyte goes: the title box of row 1, or the field of the combo
+// box 更换方式： (组合框3).
+enum class Where { TitleBox, ComboField };
+
+void MeasureBox(const char* kind, Where where, const QString& text, bool driven) {
     ui::MainWindow window;
     window.show();
     window.activateWindow();
-    QWidget* box = window.findChild<QWidget*>(QStringLiteral(u"编辑框2"));
+    ui::EditBox* box = where == Where::TitleBox
+                           ? window.findChild<ui::EditBox*>(QStringLiteral(u"编辑框2"))
+                           : window.findChild<ui::EditableComboBox*>(QStringLiteral(u"组合框3"))->Field();
+    const char* place = where == Where::TitleBox ? "box" : "combo";
     box->setFocus();
     RunLoopFor(300);
 
@@ -80,7 +91,9 @@ void MeasureBox(const char* kind, const QString& text, bool driven) {
     SendKey(box, Qt::Key_V, Qt::ControlModifier);
     box->repaint();
     const double pasteMs = clock.nsecsElapsed() / 1e6;
-    const size_t bytes = ui::GetControlText(u"编辑框2").size();
+    const size_t bytes = ui::ProgramText(std::u16string_view(reinterpret_cast<const char16_t*>(box->text().utf16()),
+                                                            static_cast<size_t>(box->text().size())))
+                             .size();
 
     std::vector<double> keys;
     for (int i = 0; i < 5; ++i) {
@@ -92,7 +105,7 @@ void MeasureBox(const char* kind, const QString& text, bool driven) {
     }
 
     if (driven && !text.isEmpty()) {
-        std::printf("ready %s\n", kind);
+        std::printf("ready %s %s\n", kind, place);
         std::fflush(stdout);
         WaitForDriver();
     }
@@ -102,9 +115,46 @@ void MeasureBox(const char* kind, const QString& text, bool driven) {
     RunLoopFor(5000);
     const double idle = (CpuSeconds() - cpuBefore) / (clock.nsecsElapsed() / 1e9) * 100;
 
-    std::printf("%-10s paste %7.1f ms (%zu bytes kept), key to paint %6.1f ms (median of 5, max %.1f), "
+    std::printf("%-5s %-10s paste %7.1f ms (%zu bytes kept), key to paint %6.1f ms (median of 5, max %.1f), "
                 "idle over 5 s %4.1f %% of a core\n",
-                kind, pasteMs, bytes, Median(keys), *std::max_element(keys.begin(), keys.end()), idle);
+                place, kind, pasteMs, bytes, Median(keys), *std::max_element(keys.begin(), keys.end()), idle);
+    std::fflush(stdout);
+}
+
+// Half a million zero-width spaces and a word, in the title box and in a line
+// edit of the toolkit's of the same size beside it: the time from a key at
+// the end to its paint, for each.
+void MeasureZeroWidth() {
+    const QString text = QString(500000, QChar(0x200B)) + QStringLiteral("end");
+    ui::MainWindow window;
+    window.show();
+    window.activateWindow();
+    auto* box = window.findChild<ui::EditBox*>(QStringLiteral(u"编辑框2"));
+    QLineEdit reference(box->parentWidget());
+    reference.setGeometry(box->geometry().translated(0, 32));
+    reference.show();
+    RunLoopFor(300);
+    const auto keyToPaint = [](QWidget* target) {
+        target->setFocus();
+        SendKey(target, Qt::Key_End, Qt::NoModifier);
+        std::vector<double> keys;
+        QElapsedTimer clock;
+        for (int i = 0; i < 5; ++i) {
+            RunLoopFor(50);
+            clock.start();
+            SendKey(target, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+            target->repaint();
+            keys.push_back(clock.nsecsElapsed() / 1e6);
+        }
+        return Median(keys);
+    };
+    box->setText(text);
+    reference.setText(text);
+    const double boxMs = keyToPaint(box);
+    const double referenceMs = keyToPaint(&reference);
+    std::printf("500,000 zero-width characters: key to paint %.1f ms in the box, %.1f ms in the toolkit's line edit "
+                "(median of 5; ratio %.2f)\n",
+                boxMs, referenceMs, boxMs / referenceMs);
     std::fflush(stdout);
 }
 
@@ -167,11 +217,14 @@ int main(int argc, char** argv) {
         uncovered += QString::fromUcs4(&code, 1);
     }
 
-    std::printf("1 MB in the focused title box 编辑框2:\n");
-    MeasureBox("empty", QString(), driven);
-    MeasureBox("Chinese", chinese, driven);
-    MeasureBox("ASCII", ascii, driven);
-    MeasureBox("uncovered", uncovered, driven);
+    std::printf("1 MB in the focused title box 编辑框2 (box) and in the field of 组合框3 (combo):\n");
+    for (const Where where : {Where::TitleBox, Where::ComboField}) {
+        MeasureBox("empty", where, QString(), driven);
+        MeasureBox("Chinese", where, chinese, driven);
+        MeasureBox("ASCII", where, ascii, driven);
+        MeasureBox("uncovered", where, uncovered, driven);
+    }
+    MeasureZeroWidth();
     MeasureMessageBoxes();
     return 0;
 }

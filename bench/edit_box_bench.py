@@ -12,7 +12,15 @@ import pyatspi
 bench = subprocess.Popen([sys.argv[1], "--driven"], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
 
 
-def find_box():
+def is_combo_field(accessible):
+    """The field of the editable combo box labelled 更换方式： (组合框3)."""
+    combo = accessible.parent
+    return (accessible.getRoleName() == "text" and combo is not None and combo.getRoleName() == "combo box"
+            and any(r.getRelationType() == pyatspi.RELATION_LABELLED_BY and r.getTarget(0).name == "更换方式："
+                    for r in combo.getRelationSet()))
+
+
+def find_box(where):
     for application in pyatspi.Registry.getDesktop(0):
         if application is None or "bench_edit_box" not in (application.name or ""):
             continue
@@ -21,7 +29,9 @@ def find_box():
             accessible = stack.pop()
             if accessible is None:
                 continue
-            if accessible.name == "第1行 标题" and accessible.getRoleName() == "text":
+            if where == "box" and accessible.name == "第1行 标题" and accessible.getRoleName() == "text":
+                return accessible
+            if where == "combo" and is_combo_field(accessible):
                 return accessible
             if accessible.getRoleName() != "table":
                 stack.extend(accessible)
@@ -32,14 +42,14 @@ for line in bench.stdout:
     if not line.startswith("ready "):
         print(line, end="", flush=True)
         continue
-    kind = line.split()[1]
+    kind, where = line.split()[1:3]
     box = None
-    deadline = time.time() + 30
+    deadline = time.time() + 60
     while box is None and time.time() < deadline:
-        box = find_box()
+        box = find_box(where)
         time.sleep(0.1)
     if box is None:
-        print(f"{kind}: the box was not found on the accessibility bus")
+        print(f"{where:<5} {kind}: the box was not found on the accessibility bus")
     else:
         text = box.queryText()
         started = time.perf_counter()
@@ -48,7 +58,7 @@ for line in bench.stdout:
         started = time.perf_counter()
         caret = text.caretOffset
         caret_ms = (time.perf_counter() - started) * 1000
-        print(f"{kind:<10} accessibility bus: whole text {read:.1f} ms ({len(whole)} characters), "
+        print(f"{where:<5} {kind:<10} accessibility bus: whole text {read:.1f} ms ({len(whole)} characters), "
               f"caret offset {caret_ms:.1f} ms", flush=True)
     bench.stdin.write("next\n")
     bench.stdin.flush()

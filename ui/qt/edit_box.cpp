@@ -30,7 +30,7 @@ constexpr int kVerticalMargin = 1;
 // the longest. Text that stays narrower than the box over the longest
 // stretch (zero-width characters) is shown only that far.
 constexpr int kStretch = 256;
-constexpr int kLongestStretch = 16384;
+constexpr int kLongestStretch = 4096;
 // How far back a position's run is looked for: right-to-left text is never
 // cut inside a run, where its letters would change shape and order.
 constexpr int kBidiReach = 64;
@@ -84,7 +84,7 @@ EditBox::EditBox(const QString& text, QWidget* parent) : QWidget(parent) {
 void EditBox::setText(const QString& text, int cursor) {
     const Before before = now();
     const LineEditing::TextChange change = editing_.setText(text, cursor);
-    viewStart_ = 0;  // a new text is seen from its start
+    viewStart_ = viewEnd_ = 0;  // a new text is seen from its start
     hscroll_ = 0;
     changed(before, change);
 }
@@ -369,7 +369,7 @@ const QTextLayout& EditBox::viewLayout() const {
     // Far enough to fill the box from hscroll_ on, and to hold the caret
     // when it is near: the caret is drawn and measured in this layout.
     const qreal wanted = hscroll_ + 2 * contentRect().width();
-    const int caretReach = cursor >= viewStart_ && cursor - viewStart_ <= 4 * kStretch ? cursor : viewStart_;
+    const int caretReach = cursor >= viewStart_ && cursor - viewStart_ <= kLongestStretch ? cursor : viewStart_;
     for (int length = kStretch;; length *= 2) {
         const int end = stretchEdgeAtOrAfter(std::min(size, std::max(viewStart_ + length, caretReach)));
         viewEnd_ = end;
@@ -421,6 +421,7 @@ void EditBox::rebase(int start) {
     const qreal width = textWidth(from, to);
     hscroll_ += start < viewStart_ ? width : -width;
     viewStart_ = start;
+    viewEnd_ = std::max(viewEnd_, start);
     invalidateLayout();
 }
 
@@ -428,7 +429,7 @@ void EditBox::startStretchBefore(int end, qreal width) {
     for (int length = kStretch;; length *= 2) {
         const int start = stretchEdgeAtOrBefore(std::max(0, end - length));
         if (textWidth(start, end) >= width || start == 0 || end - start >= kLongestStretch) {
-            viewStart_ = start;
+            viewStart_ = viewEnd_ = start;
             hscroll_ = 0;
             invalidateLayout();
             return;
@@ -437,14 +438,22 @@ void EditBox::startStretchBefore(int end, qreal width) {
 }
 
 void EditBox::followEdit(const LineEditing::TextChange& change) {
-    // An edit wholly before the stretch moves its start with the text; one
-    // that reaches into it starts it where the edit was.
+    // An edit wholly before the stretch moves it with the text; one that
+    // reaches into it starts it where the edit was. The end moves with an
+    // edit inside: it tells how far the caret may go before the stretch is
+    // laid out anew around it.
+    const int delta = static_cast<int>(change.inserted.size() - change.removed.size());
     const int removedEnd = change.position + static_cast<int>(change.removed.size());
-    if (removedEnd <= viewStart_ && change.position < viewStart_)
-        viewStart_ += static_cast<int>(change.inserted.size() - change.removed.size());
-    else if (change.position < viewStart_)
-        viewStart_ = change.position;
+    if (removedEnd <= viewStart_ && change.position < viewStart_) {
+        viewStart_ += delta;
+        viewEnd_ += delta;
+    } else if (change.position < viewStart_) {
+        viewStart_ = viewEnd_ = change.position;
+    } else if (change.position <= viewEnd_) {
+        viewEnd_ = std::max(change.position, std::min(viewEnd_ + delta, viewStart_ + kLongestStretch));
+    }
     viewStart_ = std::clamp(viewStart_, 0, editing_.size());
+    viewEnd_ = std::clamp(viewEnd_, viewStart_, editing_.size());
     if (!isStretchEdge(viewStart_))
         viewStart_ = stretchEdgeAtOrBefore(viewStart_);
     invalidateLayout();
@@ -469,11 +478,15 @@ void EditBox::ensureCursorVisible() {
     // A caret outside the stretch gets a stretch of its own: one that starts
     // at it when it went left, one that ends at it when it went right.
     if (cursor < viewStart_) {
-        viewStart_ = stretchEdgeAtOrBefore(cursor);
+        viewStart_ = viewEnd_ = stretchEdgeAtOrBefore(cursor);
         hscroll_ = 0;
         invalidateLayout();
-    } else if (cursor - viewStart_ > 4 * kStretch && (!layoutValid_ || cursor > viewEnd_)) {
+    } else if (cursor > viewEnd_ + kStretch) {
         startStretchBefore(cursor, width);
+    } else if (cursor - viewStart_ > kLongestStretch) {
+        // Typed on past the longest stretch: its start moves up behind the caret.
+        viewLayout();
+        rebase(stretchEdgeAtOrBefore(cursor - kLongestStretch + kStretch));
     }
 
     // Then the caret is kept in view as the toolkit's line edit keeps it:
@@ -499,12 +512,13 @@ void EditBox::ensureCursorVisible() {
             hscroll_ = left;
         else if (viewEnd_ == size && used - hscroll_ < width)
             hscroll_ = used - width;
-        if (hscroll_ >= 0 || viewStart_ == 0 || pass == 4) {
+        if (hscroll_ >= 0 || viewStart_ == 0 || viewEnd_ - viewStart_ >= kLongestStretch || pass == 4) {
             hscroll_ = std::max(hscroll_, qreal{0});
             break;
         }
-        // The view reaches left of the stretch: lay out text from further back.
-        rebase(stretchEdgeAtOrBefore(std::max(0, viewStart_ - kStretch)));
+        // The view reaches left of the stretch: lay out text from further
+        // back, twice as much each time.
+        rebase(stretchEdgeAtOrBefore(std::max(0, viewStart_ - std::max(kStretch, viewEnd_ - viewStart_))));
     }
     if (viewEnd_ < size && layout_.lineAt(0).naturalTextWidth() < hscroll_ + width)
         invalidateLayout();  // the stretch reaches as far right as the view now needs
@@ -521,7 +535,7 @@ void EditBox::ensureCursorVisible() {
 void EditBox::scrollTo(int offset) {
     offset = std::clamp(offset, 0, editing_.size());
     if (offset < viewStart_ || offset > laidOutEnd()) {
-        viewStart_ = stretchEdgeAtOrBefore(offset);
+        viewStart_ = viewEnd_ = stretchEdgeAtOrBefore(offset);
         hscroll_ = 0;
         invalidateLayout();
     }
