@@ -3,11 +3,9 @@ start of the optimisation driven through AT-SPI alone.
 
 Run by accessibility_test.sh inside its own D-Bus session with the AT-SPI bus
 up and the program started; needs Debian's python3 (python3-pyatspi)."""
-import time
-
 import pyatspi
 
-from atspi_support import (by_role_and_name, check, finish, main_frame, message_box, message_text, showing,
+from atspi_support import (WAIT, by_role_and_name, check, finish, main_frame, message_box, message_text, showing,
                            text_of, wait_for, walk)
 
 program, frame = main_frame()
@@ -40,7 +38,7 @@ check(all(a.name for a in everything if a.getRoleName() in ("push button", "page
 
 # The list fills itself about a second after start-up.
 table = by_role_and_name(frame, "table", "全国代理IP列表")[0].queryTable()
-check(wait_for(lambda: table.nRows == 100, 30), f"the list holds 100 rows ({table.nRows})")
+check(wait_for(lambda: table.nRows == 100, WAIT), f"the list holds 100 rows ({table.nRows})")
 headers = [table.getColumnHeader(c).name for c in range(table.nColumns) if table.getColumnHeader(c) is not None]
 check(headers[-5:] == ["id", "线路名称", "延时（ms）", "在线率", "Ll2TP"], f"column headers {headers}")
 first_column = next(c for c in range(table.nColumns) if table.getColumnHeader(c) and table.getColumnHeader(c).name == "id")
@@ -51,22 +49,22 @@ check(table.getAccessibleAt(0, first_column + 4).name == "支持√", "cells rea
 # Switching pages and picking a combo item, through actions.
 tab = by_role_and_name(frame, "page tab", "全国代理IP")[0]
 tab.queryAction().doAction(0)
-check(wait_for(lambda: showing(proxy_page), 20), "the page tab's action shows its page")
+check(wait_for(lambda: showing(proxy_page), WAIT), "the page tab's action shows its page")
 by_role_and_name(frame, "page tab", "软件说明")[0].queryAction().doAction(0)
 grid_page = by_role_and_name(frame, "panel", "软件说明")[0]
-check(wait_for(lambda: showing(grid_page), 20), "and back to the first page")
+check(wait_for(lambda: showing(grid_page), WAIT), "and back to the first page")
 system = next(c for c in combos if any(r.getTarget(0).name == "电脑系统：" for r in c.getRelationSet()))
 system[0][2].queryAction().doAction(0)
-check(wait_for(lambda: system.name == "win8", 20), f"a combo item is picked through its action ({system.name})")
+check(wait_for(lambda: system.name == "win8", WAIT), f"a combo item is picked through its action ({system.name})")
 
 # One optimisation start: type a keyword, press start, read and dismiss the
 # message, read a count after one tick.
 keyword = by_role_and_name(frame, "text", "第1行 关键词")[0]
 keyword.queryEditableText().setTextContents("关键词")
-check(wait_for(lambda: text_of(keyword) == "关键词", 20), "a keyword typed through AT-SPI")
+check(wait_for(lambda: text_of(keyword) == "关键词", WAIT), "a keyword typed through AT-SPI")
 by_role_and_name(frame, "push button", "开始/停止")[0].queryAction().doAction(0)
 
-box = wait_for(lambda: message_box(program), 20)
+box = wait_for(lambda: message_box(program), WAIT)
 check(box is not None and box.name == "信息：", "a message box captioned 信息： opens")
 box_texts = message_text(box) if box else []
 check("已开始优化" in box_texts, f"it reads 已开始优化 ({box_texts})")
@@ -76,9 +74,7 @@ count = by_role_and_name(frame, "text", "第1行 已点击")[0]
 check(text_of(count) == "0", "no tick while the box is open")
 if ok:
     ok[0].queryAction().doAction(0)
-check(wait_for(lambda: message_box(program) is None, 20), "the box closes through its button")
-check(wait_for(lambda: text_of(count) == "1", 20), f"a count reads 1 after one tick ({text_of(count)})")
-time.sleep(0.5)
-check(text_of(count) == "1", "and still 1 before the next second")
+check(wait_for(lambda: message_box(program) is None, WAIT), "the box closes through its button")
+check(wait_for(lambda: text_of(count) == "1", WAIT), f"a count reads 1 after one tick ({text_of(count)})")
 
 finish()

@@ -8,6 +8,11 @@ import pyatspi
 from gi.repository import GLib
 
 TITLE = "QorvaneSEO关键词优化软件"
+# How long a wait for something to appear, change or end may take: generous,
+# so that a busy machine only makes a test slower, never fail. The program's
+# first appearance on the bus gets twice as long.
+WAIT = 60
+COLD_START = 120
 failures = []
 
 
@@ -52,10 +57,10 @@ def find_program():
 
 
 def main_frame():
-    program = wait_for(find_program, 20)
+    program = wait_for(find_program, COLD_START)
     if not check(program is not None, "the program is on the accessibility bus"):
         finish()
-    frame = wait_for(lambda: next((a for a in program if a.getRoleName() == "frame"), None), 10)
+    frame = wait_for(lambda: next((a for a in program if a.getRoleName() == "frame"), None), WAIT)
     if not check(frame is not None and frame.name == TITLE, "the window is a frame named by its title"):
         finish()
     return program, frame

@@ -16,7 +16,8 @@ xdotool type --delay 20 seo
 click_at "$START_X" "$START_Y"
 wait_message_box
 xdotool key Return
-sleep 1.5      # a tick has come and the next is due
+wait_message_box_gone
+sleep 1.5      # a tick comes, and the next is due: any moment of the run is as good
 press_escape
 [ "$EXIT_CODE" -eq 0 ] || fail "closing during a run: $EXIT_CODE"
 pass "closed during an optimisation run"
@@ -27,13 +28,14 @@ wait_message_box
 read -r x y w h <<<"$(client_geometry)"
 read -r left right top bottom <<<"$(frame_extents)"
 xdotool mousemove $((x + w + right - 10)) $((y - top / 2)) click 1   # the main window's close box
-sleep 0.5
+sleep 0.5      # time for the click to reach the window; nothing should come of it
 kill -0 "$APP_PID" 2>/dev/null || fail "the close box closed the window behind a message box"
 message_box_open || fail "the message box went away"
 pass "a close request while a message box is open does not reach the window"
 box=$(xdotool search --onlyvisible --name '信息：' 2>/dev/null | head -n1)
-xdotool windowactivate --sync "$box"
+timeout "$WAIT_SECONDS" xdotool windowactivate --sync "$box" || fail "the message box did not become active"
 xdotool key Return
+wait_message_box_gone
 press_escape
 [ "$EXIT_CODE" -eq 0 ] || fail "closing right after a message box: $EXIT_CODE"
 pass "closed right after a message box was dismissed"

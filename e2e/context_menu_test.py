@@ -7,7 +7,7 @@ import sys
 import pyatspi
 from gi.repository import GLib
 
-from atspi_support import by_role_and_name, check, click, finish, main_frame, wait_for, walk, xdotool
+from atspi_support import WAIT, by_role_and_name, check, click, finish, main_frame, wait_for, walk, xdotool
 
 EDIT_ITEMS = ["撤消", "重做", "剪切", "复制", "粘贴", "删除", "全选"]
 SCROLL_ITEMS = ["滚动至此", "顶端", "底部", "向上翻页", "向下翻页", "向上滚动", "向下滚动"]
@@ -22,8 +22,13 @@ def on_showing(event):
 
 
 def right_click(accessible):
+    """Right-clicks until a menu is heard showing: the bridge learns of the
+    listener on its own time, and a menu shown before it knows is not heard.
+    A second right click closes the menu and opens it again."""
+    if menus:
+        return False
     click(accessible, button=3)
-    return False
+    return True
 
 
 def give_up():
@@ -34,9 +39,13 @@ def give_up():
 def menu_of(accessible):
     menus.clear()
     pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
-    GLib.timeout_add(300, right_click, accessible)
-    GLib.timeout_add_seconds(30, give_up)
+    GLib.idle_add(lambda: right_click(accessible) and False)
+    repeating = GLib.timeout_add_seconds(5, right_click, accessible)
+    stopping = GLib.timeout_add_seconds(WAIT, give_up)
     pyatspi.Registry.start()
+    for source in (repeating, stopping):
+        if GLib.MainContext.default().find_source_by_id(source):
+            GLib.source_remove(source)
     pyatspi.Registry.deregisterEventListener(on_showing, "object:state-changed:showing")
     xdotool("key", "Escape")  # closes the menu, not the window
     return menus[0] if menus else None
@@ -76,6 +85,6 @@ read_menu(ip_combo, "an editable combo box", EDIT_ITEMS)
 
 by_role_and_name(frame, "page tab", "全国代理IP")[0].queryAction().doAction(0)
 table = by_role_and_name(frame, "table", "全国代理IP列表")[0]
-check(wait_for(lambda: table.queryTable().nRows == 100, 30), "the list is filled")
+check(wait_for(lambda: table.queryTable().nRows == 100, WAIT), "the list is filled")
 read_menu(ScrollBarOf(table), "the list's scroll bar", SCROLL_ITEMS)
 finish()

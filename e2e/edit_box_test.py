@@ -11,7 +11,7 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-from atspi_support import by_role_and_name, check, click, finish, main_frame, text_of, wait_for, xdotool
+from atspi_support import WAIT, by_role_and_name, check, click, finish, main_frame, text_of, wait_for, xdotool
 
 BOX = "第1行 标题"
 CARET = "object:text-caret-moved"
@@ -67,8 +67,8 @@ def after(action, wanted, what, text=None):
     the box to read `text` when given."""
     settle()
     action()
-    heard = deliver_until(lambda: in_order(events, wanted), 60)
-    check(heard and (text is None or wait_for(lambda: text_of(box) == text, 60)),
+    heard = deliver_until(lambda: in_order(events, wanted), WAIT)
+    check(heard and (text is None or wait_for(lambda: text_of(box) == text, WAIT)),
           f"{what}: {wanted} ({events}), reading {text_of(box)!r}")
 
 
@@ -82,17 +82,17 @@ def set_primary(text):
 
 
 click(box)
-check(wait_for(lambda: box.getState().contains(pyatspi.STATE_FOCUSED), 60), "the title box has the focus")
+check(wait_for(lambda: box.getState().contains(pyatspi.STATE_FOCUSED), WAIT), "the title box has the focus")
 
 # The bridge learns of the listeners on its own time: type until the first
 # caret event comes, then every edit is heard.
 events.clear()
-deadline = time.time() + 60
+deadline = time.time() + WAIT
 while not deliver_until(lambda: CARET in events, 2) and time.time() < deadline:
     xdotool("type", "a")
 check(CARET in events, "the screen reader hears the caret move after typing")
 xdotool("key", "ctrl+a", "BackSpace")
-check(wait_for(lambda: text_of(box) == "", 60), "the box is empty again")
+check(wait_for(lambda: text_of(box) == "", WAIT), "the box is empty again")
 
 # What a screen reader hears after each edit.
 text = box.queryText()
@@ -131,17 +131,17 @@ check(text_of(box) == "xsese", "and the program still answers")
 # The primary selection changes with the user's own selecting only.
 click(box)
 set_primary("marker")
-check(wait_for(lambda: primary() == "marker", 60), "the primary selection holds a marker")
+check(wait_for(lambda: primary() == "marker", WAIT), "the primary selection holds a marker")
 text.setSelection(0, 0, 3)  # a screen reader selects
-check(wait_for(lambda: text.getSelection(0)[1] == 3, 60), "AT-SPI selected three characters")
+check(wait_for(lambda: text.getSelection(0)[1] == 3, WAIT), "AT-SPI selected three characters")
 xdotool("key", "End")
 check(primary() == "marker", f"a selection made through AT-SPI leaves the primary selection ({primary()!r})")
 xdotool("key", "End", "shift+Home", "z")  # the selection from the end back to the start, replaced
 set_primary("marker")
-check(wait_for(lambda: primary() == "marker", 60), "the marker again")
+check(wait_for(lambda: primary() == "marker", WAIT), "the marker again")
 xdotool("key", "ctrl+z")  # the undo selects what it brings back
-check(wait_for(lambda: text_of(box) == "xsese", 60), "undo brings the text back")
+check(wait_for(lambda: text_of(box) == "xsese", WAIT), "undo brings the text back")
 check(primary() == "marker", f"a selection made by an undo leaves the primary selection ({primary()!r})")
 xdotool("key", "End", "shift+Home")
-check(wait_for(lambda: primary() == "xsese", 60), f"the user's own selecting sets it ({primary()!r})")
+check(wait_for(lambda: primary() == "xsese", WAIT), f"the user's own selecting sets it ({primary()!r})")
 finish()

@@ -15,7 +15,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 trace="$WORK/strace.log"
 PROGRAM_PREFIX="strace -f -qq -o $trace -e trace=socket,connect,bind,listen,open,openat,creat,mkdir,mkdirat,rename,renameat,renameat2,link,linkat,symlink,symlinkat,unlink,unlinkat,truncate,ftruncate,execve,memfd_create"
 start_program
-sleep 1.5                                   # the loading run ends
+sleep 1.5                                   # the loading run, about a second
 click_at "$KEYWORD_1_X" "$KEYWORD_1_Y"
 xdotool type --delay 20 seo
 click_at "$COUNT_1_X" "$COUNT_1_Y"
@@ -24,10 +24,10 @@ xdotool type --delay 20 49
 click_at "$START_X" "$START_Y"
 wait_message_box
 xdotool key Return
-sleep 1.3                                   # the tick to 50 opens the limit message
-wait_message_box
+wait_message_box_gone
+wait_message_box                            # the tick to 50 opens the limit message
 xdotool key Return
-sleep 0.3
+wait_message_box_gone
 press_escape
 [ "$EXIT_CODE" -eq 0 ] || fail "the session ended with $EXIT_CODE"
 

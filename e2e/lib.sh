@@ -5,6 +5,11 @@ set -euo pipefail
 
 readonly SCREEN_WIDTH=1280 SCREEN_HEIGHT=800
 readonly TITLE='QorvaneSEO关键词优化软件'
+# How long a wait for something to start, appear or end may take: generous,
+# so that a busy machine only makes a test slower, never fail. A cold start
+# (the first X server, window manager or input method engine of a run) gets
+# twice as long.
+readonly WAIT_SECONDS=60 COLD_START_SECONDS=120
 PROGRAM=${PROGRAM:?PROGRAM must name the built program}
 WORK=$(mktemp -d)
 APP_PID=
@@ -12,6 +17,32 @@ WINDOW=
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 pass() { echo "ok: $*"; }
+
+# wait_until SECONDS WHAT [LOG...] -- COMMAND...
+# Runs COMMAND until it succeeds. After SECONDS it says what it waited for,
+# prints the logs of the helpers that should have made it happen, and fails.
+wait_until() {
+    local seconds=$1 what=$2 logs=()
+    shift 2
+    while [ "$1" != -- ]; do
+        logs+=("$1")
+        shift
+    done
+    shift
+    local deadline=$((SECONDS + seconds))
+    until "$@" 2>/dev/null; do
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            echo "waited ${seconds} s for $what" >&2
+            local log
+            for log in "${logs[@]}"; do
+                echo "--- $log:" >&2
+                cat "$log" >&2 2>/dev/null || echo "(no log)" >&2
+            done
+            fail "$what"
+        fi
+        sleep 0.05
+    done
+}
 
 cleanup() {
     [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
@@ -25,68 +56,70 @@ cleanup() {
 trap cleanup EXIT
 
 # Starts Xvfb on a free display (of the size given, or the default) and
-# openbox on it.
+# openbox on it, and waits until the window manager runs.
 start_desktop() {
     exec 3<> "$WORK/displayfd"
     Xvfb -displayfd 3 -screen 0 "${1:-${SCREEN_WIDTH}x${SCREEN_HEIGHT}}x24" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
-    for _ in $(seq 100); do
-        [ -s "$WORK/displayfd" ] && break
-        sleep 0.05
-    done
+    wait_until "$COLD_START_SECONDS" "Xvfb to start" "$WORK/xvfb.log" -- test -s "$WORK/displayfd"
     DISPLAY=":$(head -n1 "$WORK/displayfd")"
     export DISPLAY
     openbox >"$WORK/openbox.log" 2>&1 &
     WM_PID=$!
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-        sleep 0.05
-    done
-    fail "openbox did not start"
+    wait_until "$COLD_START_SECONDS" "openbox to start on $DISPLAY" "$WORK/openbox.log" "$WORK/xvfb.log" -- \
+        window_manager_runs
+}
+
+window_manager_runs() {
+    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'
 }
 
 # Starts the accessibility bus (inside a D-Bus session: source
-# in_dbus_session.sh first) and has Qt programs join it.
+# in_dbus_session.sh first), waits until it answers, and has Qt programs join it.
 start_accessibility_bus() {
     /usr/libexec/at-spi-bus-launcher --launch-immediately >"$WORK/atspi.log" 2>&1 &
     ATSPI_PID=$!
+    wait_until "$COLD_START_SECONDS" "the accessibility bus to start" "$WORK/atspi.log" -- accessibility_bus_runs
     export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
 }
 
-# Starts the program and waits for its window to be mapped; sets WINDOW.
-# PROGRAM_PREFIX, when set, is a command to run the program under (strace).
+accessibility_bus_runs() {
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress | grep -q unix:
+}
+
+# Starts the program and waits for its window to be mapped and framed; sets
+# WINDOW. PROGRAM_PREFIX, when set, is a command to run the program under
+# (strace).
 start_program() {
     ${PROGRAM_PREFIX:-} "$PROGRAM" >"$WORK/program.out" 2>"$WORK/program.err" &
     APP_PID=$!
-    # A search walks the window tree, and fails with BadWindow when a window
-    # goes away meanwhile (a program closing, the toolkit's helper windows);
-    # so ask again until the window is there.
     WINDOW=
-    for _ in $(seq 1200); do
-        WINDOW=$(xdotool search --onlyvisible --name 'QorvaneSEO' 2>/dev/null | head -n1) || true
-        [ -n "$WINDOW" ] && break
-        sleep 0.05
-    done
-    [ -n "$WINDOW" ] || {
-        kill -0 "$APP_PID" 2>/dev/null && echo "the program is still running" >&2 || echo "the program has ended" >&2
-        cat "$WORK/program.out" "$WORK/program.err" >&2
-        fail "no window appeared"
-    }
-    # Let the window manager finish framing it.
-    for _ in $(seq 100); do
-        xprop -id "$WINDOW" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && break
-        sleep 0.05
-    done
+    wait_until "$COLD_START_SECONDS" "the program's window (the program $(program_state))" \
+        "$WORK/program.out" "$WORK/program.err" -- find_window
+    wait_until "$WAIT_SECONDS" "openbox to frame the window" "$WORK/openbox.log" -- \
+        sh -c "xprop -id '$WINDOW' _NET_FRAME_EXTENTS | grep -q ="
+}
+
+# A search walks the window tree, and fails with BadWindow when a window goes
+# away meanwhile (a program closing, the toolkit's helper windows); so it is
+# asked again until the window is there.
+find_window() {
+    WINDOW=$(xdotool search --onlyvisible --name 'QorvaneSEO' 2>/dev/null | head -n1) || true
+    [ -n "$WINDOW" ]
+}
+
+program_state() {
+    kill -0 "$APP_PID" 2>/dev/null && echo "still running" || echo "has ended"
+}
+
+program_ended() {
+    ! kill -0 "$APP_PID" 2>/dev/null
 }
 
 # Waits for the program to end and sets EXIT_CODE to its exit code. Runs in
 # the test's own shell, the program's parent, so that `wait` sees its status.
 wait_exit() {
-    for _ in $(seq 200); do
-        kill -0 "$APP_PID" 2>/dev/null || break
-        sleep 0.05
-    done
-    kill -0 "$APP_PID" 2>/dev/null && fail "the program did not end"
+    wait_until "$WAIT_SECONDS" "the program to end" "$WORK/program.out" "$WORK/program.err" -- program_ended
     EXIT_CODE=0
     wait "$APP_PID" || EXIT_CODE=$?
     APP_PID=
@@ -100,13 +133,17 @@ click_at() {
     xdotool mousemove $((cx + $1)) $((cy + $2)) click 1
 }
 
-# Waits for a message box captioned 信息： to be mapped.
+# Waits for a message box captioned 信息： to be mapped, or to be gone.
 wait_message_box() {
-    for _ in $(seq 200); do
-        message_box_open && return 0
-        sleep 0.05
-    done
-    fail "no message box appeared"
+    wait_until "$WAIT_SECONDS" "a message box" "$WORK/program.err" -- message_box_open
+}
+
+wait_message_box_gone() {
+    wait_until "$WAIT_SECONDS" "the message box to close" "$WORK/program.err" -- message_box_closed
+}
+
+message_box_closed() {
+    ! message_box_open
 }
 
 message_box_open() {
@@ -122,7 +159,7 @@ readonly START_X=$((16 + 352 + 176 + 64)) START_Y=$((32 + 312 + 16 + 24))
 # Presses Esc in the program's window as a user does (the key goes to the
 # focused window) and waits for the program to end; sets EXIT_CODE.
 press_escape() {
-    xdotool windowactivate --sync "$WINDOW"
+    timeout "$WAIT_SECONDS" xdotool windowactivate --sync "$WINDOW" || fail "the window did not become active"
     xdotool key Escape
     wait_exit
 }
@@ -148,23 +185,24 @@ start_pinyin_input_method() {
     mkdir -p "$HOME"
     ibus-daemon --replace --panel=disable >"$WORK/ibus.log" 2>&1 &
     IBUS_PID=$!
-    IBUS_ADDRESS=
-    for _ in $(seq 200); do
-        IBUS_ADDRESS=$(ibus address 2>/dev/null) || true
-        [ -n "$IBUS_ADDRESS" ] && [ "$IBUS_ADDRESS" != "(null)" ] && break
-        sleep 0.05
-    done
-    [ -n "$IBUS_ADDRESS" ] && [ "$IBUS_ADDRESS" != "(null)" ] || fail "ibus did not start: $(cat "$WORK/ibus.log")"
+    wait_until "$COLD_START_SECONDS" "ibus to start" "$WORK/ibus.log" -- ibus_runs
+    IBUS_ADDRESS=$(ibus address)
     export IBUS_ADDRESS
     # Started here rather than by the daemon, which gives up on a first start
     # that builds the engine's user files.
     /usr/libexec/ibus-engine-libpinyin --ibus >"$WORK/engine.log" 2>&1 &
     ENGINE_PID=$!
-    for _ in $(seq 200); do
-        ibus engine libpinyin >/dev/null 2>&1 || true
-        [ "$(ibus engine 2>/dev/null)" = libpinyin ] && break
-        sleep 0.1
-    done
-    [ "$(ibus engine 2>/dev/null)" = libpinyin ] || fail "the pinyin engine did not start: $(cat "$WORK/engine.log")"
+    wait_until "$COLD_START_SECONDS" "the pinyin engine to start" "$WORK/engine.log" "$WORK/ibus.log" -- \
+        pinyin_engine_selected
     export QT_IM_MODULE=ibus
+}
+
+ibus_runs() {
+    local address
+    address=$(ibus address) && [ -n "$address" ] && [ "$address" != "(null)" ]
+}
+
+pinyin_engine_selected() {
+    ibus engine libpinyin >/dev/null 2>&1 || true
+    [ "$(ibus engine)" = libpinyin ]
 }

@@ -30,22 +30,21 @@ pass "fixed frame, minimise without maximise"
 title_x=$((frame_x + 200)) title_y=$((frame_y + top / 2))
 xdotool mousemove "$title_x" "$title_y" click --repeat 2 --delay 80 1
 xdotool windowsize "$WINDOW" 900 700
-sleep 0.5
+sleep 0.5  # time for the requests to reach the window; nothing should come of them
 read -r x2 y2 w2 h2 <<<"$(client_geometry)"
 [ "$w2" -eq 720 ] && [ "$h2" -eq 448 ] || fail "window became ${w2}x${h2}"
 pass "cannot be maximised or resized"
 
-xdotool windowminimize --sync "$WINDOW"
-[ "$(window_state)" = Iconic ] || fail "not minimised: $(window_state)"
-xdotool windowactivate --sync "$WINDOW"
-sleep 0.3
-[ "$(window_state)" = Normal ] || fail "not restored: $(window_state)"
+timeout "$WAIT_SECONDS" xdotool windowminimize --sync "$WINDOW" || fail "the window was not minimised"
+wait_until "$WAIT_SECONDS" "the window to be iconic" -- sh -c "[ \"\$(xprop -id $WINDOW WM_STATE | awk '/window state/{print \$3}')\" = Iconic ]"
+timeout "$WAIT_SECONDS" xdotool windowactivate --sync "$WINDOW" || fail "the window was not restored"
+wait_until "$WAIT_SECONDS" "the window to be normal again" -- sh -c "[ \"\$(xprop -id $WINDOW WM_STATE | awk '/window state/{print \$3}')\" = Normal ]"
 read -r x3 y3 w3 h3 <<<"$(client_geometry)"
 [ "$w3" -eq 720 ] && [ "$h3" -eq 448 ] || fail "restored at ${w3}x${h3}"
 pass "minimise and restore"
 
 # Esc in a box with text in it closes at once, asking nothing.
-xdotool windowfocus --sync "$WINDOW"
+timeout "$WAIT_SECONDS" xdotool windowfocus --sync "$WINDOW" || fail "the window did not take the focus"
 xdotool type --delay 20 'abc'
 xdotool key Escape
 wait_exit

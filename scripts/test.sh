@@ -12,7 +12,7 @@ scripts/deps.sh test
 echo "== plain build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQORVANE_BUILD_TESTS=ON >/dev/null
 cmake --build build
-(cd build && ctest --output-on-failure --timeout 600 -j2)
+scripts/ctest-stage.sh build --timeout 900 -j2
 
 scripts/test-windows.sh
 
@@ -20,15 +20,14 @@ echo "== AddressSanitizer and UndefinedBehaviorSanitizer build"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQORVANE_BUILD_TESTS=ON -DQORVANE_SANITIZE=ON >/dev/null
 cmake --build build-sanitize
 (
-    cd build-sanitize
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
     export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    ctest --output-on-failure --timeout 900 -j2
+    scripts/ctest-stage.sh build-sanitize --timeout 1200 -j2
 )
 
 echo "== fuzzing the value operations"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DQORVANE_FUZZ=ON -DQORVANE_BUILD_TESTS=OFF -DFUZZ_SECONDS=30 >/dev/null
 cmake --build build-fuzz
-(cd build-fuzz && ctest --output-on-failure -j2)
+scripts/ctest-stage.sh build-fuzz -j2

@@ -1,7 +1,10 @@
 // The optimisation run, through the real window: the start button, its
 // messages, the click timer and the clicked counts.
 #include <QPushButton>
+#include <QPointer>
 #include <QtTest>
+
+#include <limits>
 
 #include "app/qt/program.h"
 #include "sim/routines.h"
@@ -10,6 +13,7 @@
 #include "ui/qt/controls.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/tests/message_boxes.h"
+#include "ui/qt/tests/waits.h"
 
 using namespace ui;
 using testing_support::MessageBoxAnswerer;
@@ -61,7 +65,7 @@ void OptimisationRunTest::init() {
     window_ = new MainWindow;
     app::BindRoutines(*window_);
     window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_));
+    QVERIFY(QTest::qWaitForWindowExposed(window_, testing_support::kWaitMs));
 }
 
 void OptimisationRunTest::cleanup() {
@@ -164,7 +168,7 @@ void OptimisationRunTest::aRunOnRealTicksStopsAtTheLimit() {
     SetText(CountBox(1), QStringLiteral("48"));
     MessageBoxAnswerer answerer;
     ClickStart();
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.Texts().size(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.Texts().size(), 2, testing_support::kWaitMs);
     QCOMPARE(answerer.Texts(), (QStringList{kStarted, kLimit}));
     QCOMPARE(Text(CountBox(1)), QStringLiteral("50"));
     for (int row = 2; row <= 9; ++row)
@@ -180,7 +184,7 @@ void OptimisationRunTest::startAfterTheLimitAddsOne() {
         SetText(CountBox(row), QStringLiteral("50"));
     MessageBoxAnswerer answerer;
     ClickStart();
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.Texts().size(), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.Texts().size(), 2, testing_support::kWaitMs);
     QCOMPARE(answerer.Texts(), (QStringList{kStarted, kLimit}));
     for (int row = 1; row <= 9; ++row)
         QCOMPARE(Text(CountBox(row)), QStringLiteral("51"));
@@ -195,7 +199,7 @@ void OptimisationRunTest::startDuringARunKeepsItsPhase() {
         MessageBoxAnswerer answerer;
         ClickStart();
     }
-    QTRY_COMPARE_WITH_TIMEOUT(ticks, 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(ticks, 1, testing_support::kWaitMs);
     QTest::qWait(500);
     // Pressed again halfway between ticks: the box stays open 300 ms and the
     // next tick still comes a second after the last one, not 1000 ms after the
@@ -206,7 +210,7 @@ void OptimisationRunTest::startDuringARunKeepsItsPhase() {
     QCOMPARE(answerer.Texts(), QStringList{kStarted});
     if (ticks == 1)  // the tick that was due may already have come, which also keeps the phase
         QVERIFY2(remaining <= 200, qPrintable(QString::number(remaining)));
-    QTRY_COMPARE_WITH_TIMEOUT(ticks, 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(ticks, 2, testing_support::kWaitMs);
     QCOMPARE(Text(CountBox(1)), QStringLiteral("2"));
     SetTimerPeriod(u"时钟1", 0);
 }
@@ -219,12 +223,24 @@ void OptimisationRunTest::theLimitMessageCanOpenOverTheStartMessage() {
     SetText(QStringLiteral(u"编辑框1"), QStringLiteral("seo"));
     SetText(CountBox(1), QStringLiteral("49"));
     SetTimerPeriod(u"时钟1", 1000);
-    MessageBoxAnswerer answerer([](const QString& text) { return text == kStarted ? 1500 : 50; });
+    // The start box stays open until the limit box has opened over it and
+    // been answered, however long the tick takes to come.
+    QPointer<QMessageBox> startBox;
+    MessageBoxAnswerer answerer([](const QString& text) { return text == kStarted ? std::numeric_limits<int>::max() : 50; },
+                                [&startBox](QMessageBox* box) {
+                                    if (box->text() == kStarted) {
+                                        startBox = box;
+                                    } else if (startBox) {
+                                        QObject::connect(box, &QDialog::finished, startBox, [startBox] {
+                                            startBox->button(QMessageBox::Ok)->click();
+                                        });
+                                    }
+                                });
     ClickStart();
     QCOMPARE(answerer.Texts(), (QStringList{kStarted, kLimit}));  // the limit box opened while start's was open
     QCOMPARE(Text(CountBox(1)), QStringLiteral("50"));
     QCOMPARE(ClickTimer()->Period(), 1000);  // set again when the start box closed
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.Texts().size(), 3, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.Texts().size(), 3, testing_support::kWaitMs);
     QCOMPARE(answerer.Texts().last(), kLimit);
     QCOMPARE(Text(CountBox(1)), QStringLiteral("51"));
     QCOMPARE(ClickTimer()->Period(), 0);

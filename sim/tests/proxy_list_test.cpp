@@ -12,6 +12,7 @@
 #include "ui/qt/controls.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/text_codec.h"
+#include "ui/qt/tests/waits.h"
 
 using namespace ui;
 
@@ -94,7 +95,7 @@ void ProxyListTest::aFullLoadingRun() {
     QElapsedTimer clock;
     clock.start();
     window.show();
-    QTRY_COMPARE_WITH_TIMEOUT(timer->Period(), 0, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(timer->Period(), 0, testing_support::kWaitMs);
     const qint64 elapsed = clock.elapsed();
     QTest::qWait(50);
 

@@ -18,6 +18,7 @@
 #include "ui/qt/edit_box.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/tests/message_boxes.h"
+#include "ui/qt/tests/waits.h"
 
 namespace ui::testing {
 
@@ -60,7 +61,7 @@ public:
     void Show() override {
         window_->CentreOnScreen();
         window_->show();
-        (void)QTest::qWaitForWindowExposed(window_.get());
+        (void)QTest::qWaitForWindowExposed(window_.get(), testing_support::kWaitMs);
     }
 
     void Close() override {

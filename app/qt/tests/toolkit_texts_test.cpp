@@ -9,6 +9,7 @@
 #include "app/qt/program.h"
 #include "ui/qt/edit_box.h"
 #include "ui/qt/main_window.h"
+#include "ui/qt/tests/waits.h"
 
 namespace {
 
@@ -33,7 +34,8 @@ QStringList ContextMenuItems(QWidget* widget) {
     const QPoint at = widget->rect().center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
     QApplication::sendEvent(widget, &event);
-    QTest::qWaitFor([&] { return read; }, 5000);
+    if (!QTest::qWaitFor([&] { return read; }, testing_support::kWaitMs))
+        return {};
     return items;
 }
 
@@ -65,7 +67,7 @@ void ToolkitTextsTest::editBoxMenu() {
     QFETCH(QString, control);
     ui::MainWindow window;
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, testing_support::kWaitMs));
     auto* parent = window.findChild<QWidget*>(control);
     // A combo box's field is an edit box of the form's, like the boxes.
     QWidget* edit = parent->findChild<ui::EditBox*>() ? parent->findChild<ui::EditBox*>() : parent;
@@ -80,7 +82,7 @@ void ToolkitTextsTest::editBoxMenu() {
 void ToolkitTextsTest::scrollBarMenu() {
     ui::MainWindow window;
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, testing_support::kWaitMs));
     auto* list = window.findChild<QTableWidget*>(QStringLiteral(u"超级列表框1"));
     list->setRowCount(100);  // enough rows to scroll
     QScrollBar* bar = list->verticalScrollBar();

@@ -14,6 +14,11 @@
 
 namespace contract {
 
+// How long a case waits for something to happen (a tick, a message box, the
+// end of the loading run): generous, so that a busy machine only makes the
+// case slower, never fail. Each wait ends as soon as what it waits for happens.
+inline constexpr int kWaitMs = 60'000;
+
 class ContractTest : public ::testing::Test {
 protected:
     std::unique_ptr<ui::testing::Driver> driver = ui::testing::MakeDriver();

@@ -12,6 +12,7 @@
 #include "ui/qt/controls.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/tests/message_boxes.h"
+#include "ui/qt/tests/waits.h"
 
 using namespace ui;
 using namespace std::string_literals;
@@ -176,7 +177,7 @@ void ControlServicesTest::samePeriodKeepsThePhase() {
         QSKIP("the machine was too busy: the tick came before the period was set again");
     // At least 300 ms of the period had passed; a restart would leave about 600.
     QVERIFY2(remaining <= 300, qPrintable(QString::number(remaining)));
-    QVERIFY(ticks.wait(10000));
+    QVERIFY(ticks.wait(testing_support::kWaitMs));
 }
 
 void ControlServicesTest::otherPeriodRestartsThePhase() {
@@ -187,7 +188,7 @@ void ControlServicesTest::otherPeriodRestartsThePhase() {
     QElapsedTimer clock;
     clock.start();
     SetTimerPeriod(u"时钟1", 301);  // restarts: the next tick comes 301 ms from now
-    QVERIFY(ticks.wait(10000));
+    QVERIFY(ticks.wait(testing_support::kWaitMs));
     QVERIFY2(clock.elapsed() >= 300, qPrintable(QString::number(clock.elapsed())));
 }
 
@@ -198,7 +199,7 @@ void ControlServicesTest::shortPeriodsTickNoFasterThanTenMilliseconds() {
     connect(Timer(window, u"时钟__1"), &FormTimer::Ticked, this, [&] { stamps << clock.nsecsElapsed(); });
     clock.start();
     SetTimerPeriod(u"时钟__1", 1);
-    QTRY_VERIFY_WITH_TIMEOUT(stamps.size() >= 12, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(stamps.size() >= 12, testing_support::kWaitMs);
     SetTimerPeriod(u"时钟__1", 0);
     QVERIFY2(stamps.front() >= 10'000'000 - 500'000, qPrintable(QString::number(stamps.front())));
     for (qsizetype i = 1; i < stamps.size(); ++i)
@@ -220,7 +221,7 @@ void ControlServicesTest::longRoutineIsFollowedByOneTick() {
         clock.start();
     });
     SetTimerPeriod(u"时钟__1", 10);
-    QTRY_VERIFY(afterLongRoutine.size() >= 4);
+    QTRY_VERIFY_WITH_TIMEOUT(afterLongRoutine.size() >= 4, testing_support::kWaitMs);
     SetTimerPeriod(u"时钟__1", 0);
     // The ticks that fell due during the routine were dropped: what follows
     // is one tick, then the next a full period later, never a burst.
@@ -237,7 +238,7 @@ void ControlServicesTest::timerStoppedInsideItsTickTicksNoMore() {
         SetTimerPeriod(u"时钟__1", 0);
     });
     SetTimerPeriod(u"时钟__1", 1);
-    QTRY_COMPARE(ticks, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(ticks, 1, testing_support::kWaitMs);
     QTest::qWait(60);
     QCOMPARE(ticks, 1);
 }
@@ -245,13 +246,13 @@ void ControlServicesTest::timerStoppedInsideItsTickTicksNoMore() {
 void ControlServicesTest::timerOnAHiddenPageTicks() {
     MainWindow window;
     window.show();  // page 1 is on screen; 时钟__1 belongs to the hidden page 2
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, testing_support::kWaitMs));
     QSignalSpy ticks(Timer(window, u"时钟__1"), &FormTimer::Ticked);
     SetTimerPeriod(u"时钟__1", 10);
-    QVERIFY(ticks.wait(10000));
+    QVERIFY(ticks.wait(testing_support::kWaitMs));
     window.setEnabled(false);
     ticks.clear();
-    QVERIFY(ticks.wait(10000));
+    QVERIFY(ticks.wait(testing_support::kWaitMs));
 }
 
 void ControlServicesTest::messageBox() {

@@ -11,6 +11,7 @@
 #include "ui/qt/controls.h"
 #include "ui/form.h"
 #include "ui/qt/main_window.h"
+#include "ui/qt/tests/waits.h"
 
 using namespace ui;
 
@@ -78,7 +79,7 @@ private:
         other.resize(100, 100);
         other.show();
         other.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(QTest::qWaitForWindowActive(&other, testing_support::kWaitMs));
         QVERIFY(!window_->isActiveWindow());
     }
     ReportListView* ListWithRows(int rows) {
@@ -95,7 +96,7 @@ void KeyboardTest::init() {
     window_ = new MainWindow;
     window_->show();
     window_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window_));
+    QVERIFY(QTest::qWaitForWindowActive(window_, testing_support::kWaitMs));
 }
 
 void KeyboardTest::cleanup() {
@@ -144,9 +145,9 @@ void KeyboardTest::escapeClosesFromAnyControl() {
     QFETCH(QString, control);
     auto* widget = window_->findChild<QWidget*>(control);
     widget->setFocus();
-    QTRY_VERIFY(QApplication::focusWidget());
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::focusWidget(), testing_support::kWaitMs);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    QTRY_VERIFY(!window_->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!window_->isVisible(), testing_support::kWaitMs);
 }
 
 void KeyboardTest::enterPressesNothing() {
@@ -189,7 +190,7 @@ void KeyboardTest::arrowKeysDoNotMoveTheFocus() {
     QFETCH(QString, control);
     QFETCH(int, key);
     window_->findChild<QWidget*>(control)->setFocus();
-    QTRY_COMPARE(FocusedControl(), control);
+    QTRY_COMPARE_WITH_TIMEOUT(FocusedControl(), control, testing_support::kWaitMs);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
     QCOMPARE(FocusedControl(), control);
 }
@@ -201,7 +202,7 @@ void KeyboardTest::editSelectionShowsOnlyWithTheFocus() {
     const QColor inactiveHighlight = desktop.color(QPalette::Inactive, QPalette::Highlight);
     auto* box = window_->findChild<EditBox*>(QStringLiteral(u"编辑框1"));
     box->setFocus();
-    QTRY_VERIFY(box->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), testing_support::kWaitMs);
     QTest::keyClicks(box, QStringLiteral("selected"));
     box->selectAll();
     QVERIFY(PixelsOf(box->grab(), highlight) > 0);
@@ -214,8 +215,8 @@ void KeyboardTest::editSelectionShowsOnlyWithTheFocus() {
     QCOMPARE(PixelsOf(unfocused, inactiveHighlight), 0);
 
     window_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window_));
-    QTRY_VERIFY(box->hasFocus());
+    QVERIFY(QTest::qWaitForWindowActive(window_, testing_support::kWaitMs));
+    QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), testing_support::kWaitMs);
     QVERIFY(box->hasSelectedText());
     QVERIFY(PixelsOf(box->grab(), highlight) > 0);
 }
@@ -229,14 +230,14 @@ void KeyboardTest::restingOnARowSelectsIt() {
         list->setItem(row, 0, new QTableWidgetItem(QString::number(row + 1)));
     const QPoint overRow1 = list->visualRect(list->model()->index(1, 2)).center();
     QTest::mouseMove(list->viewport(), overRow1);
-    QTRY_COMPARE(list->HotRow(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(list->HotRow(), 1, testing_support::kWaitMs);
     QCOMPARE(list->viewport()->cursor().shape(), Qt::PointingHandCursor);
-    QTRY_COMPARE_WITH_TIMEOUT(list->selectionModel()->selectedRows().size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(list->selectionModel()->selectedRows().size(), 1, testing_support::kWaitMs);
     QCOMPARE(list->selectionModel()->selectedRows().front().row(), 1);
 
     const QPoint overRow2 = list->visualRect(list->model()->index(2, 0)).center();
     QTest::mouseMove(list->viewport(), overRow2);
-    QTRY_COMPARE_WITH_TIMEOUT(list->selectionModel()->selectedRows().front().row(), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(list->selectionModel()->selectedRows().front().row(), 2, testing_support::kWaitMs);
     QCOMPARE(list->selectionModel()->selectedRows().size(), 1);  // one row at most
 }
 
@@ -269,7 +270,7 @@ void KeyboardTest::headerClickDoesNotSort() {
 void KeyboardTest::listSelectionShowsInTheFirstCellWithTheFocus() {
     ReportListView* list = ListWithRows(3);  // empty cells: only the background shows
     list->setFocus();
-    QTRY_VERIFY(list->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(list->hasFocus(), testing_support::kWaitMs);
     list->selectRow(1);
     const QColor highlight = list->palette().color(QPalette::Active, QPalette::Highlight);
     const QColor inactiveHighlight = list->palette().color(QPalette::Inactive, QPalette::Highlight);
