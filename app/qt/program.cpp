@@ -7,6 +7,7 @@
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QResource>
 #include <QTranslator>
 
 #include <cstdio>
@@ -87,12 +88,16 @@ void SpeakSimplifiedChinese() {
 }
 
 void UseProgramIcon() {
-    // Rendered at build time from the program's drawing; the window manager
-    // takes the size that fits its title bar, task bar or window switcher.
+    // Rendered at build time from the program's drawing and stored as raw
+    // pixels; the window manager takes the size that fits its title bar, task
+    // bar or window switcher.
     static constexpr int kSizes[] = {QORVANE_WINDOW_ICON_SIZES};
     QIcon icon;
-    for (int size : kSizes)
-        icon.addFile(QStringLiteral(":/window-icon/%1.png").arg(size), QSize(size, size));
+    for (int size : kSizes) {
+        const QResource pixels(QStringLiteral(":/window-icon/%1.argb").arg(size));
+        Q_ASSERT(pixels.compressionAlgorithm() == QResource::NoCompression && pixels.size() == qint64(size) * size * 4);
+        icon.addPixmap(QPixmap::fromImage(QImage(pixels.data(), size, size, QImage::Format_ARGB32_Premultiplied)));
+    }
     QApplication::setWindowIcon(icon);
     // Desktops that find a window's icon and name through its desktop entry
     // (Wayland compositors, GNOME's task bar) look for this one.
