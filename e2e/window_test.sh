@@ -9,6 +9,12 @@ title=$(xprop -id "$WINDOW" _NET_WM_NAME | sed 's/^[^"]*"//; s/"$//')
 [ "$title" = "$TITLE" ] || fail "title is '$title'"
 pass "title"
 
+# The program's icon, as the window manager reads it for the title bar and
+# the task bar: one image of each size the program carries.
+icons=$(xprop -id "$WINDOW" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr -dc '0-9 x\n' | tr '\n' ',')
+[ "$icons" = " 16 x 16, 24 x 24, 32 x 32, 48 x 48, 64 x 64," ] || fail "window icons: '$icons'"
+pass "icon in the sizes 16 to 64"
+
 read -r x y w h <<<"$(client_geometry)"
 [ "$w" -eq 720 ] && [ "$h" -eq 448 ] || fail "client area is ${w}x${h}"
 read -r left right top bottom <<<"$(frame_extents)"

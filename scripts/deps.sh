@@ -7,16 +7,21 @@
 set -euo pipefail
 
 # The program's own needs at run time come with the build: a Simplified
-# Chinese font and the toolkit's Chinese texts.
-build_packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-noto-cjk qt6-translations-l10n)
+# Chinese font and the toolkit's Chinese texts. The build renders the icon
+# from its drawing with rsvg-convert.
+build_packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-noto-cjk qt6-translations-l10n librsvg2-bin)
+# The package test checks the Debian package with lintian, its metainfo with
+# appstreamcli and its manual pages with man; the end-to-end tests read the
+# primary selection with xclip and the screen with imagemagick.
 test_packages=(libgtest-dev xvfb openbox xdotool x11-utils locales dbus at-spi2-core
                python3-pyatspi strace desktop-file-utils clang libclang-rt-14-dev dpkg-dev
-               ibus ibus-libpinyin xclip)
+               ibus ibus-libpinyin xclip imagemagick lintian appstream man-db)
 
 # The Windows program: cross compiler, Wine to run it, GoogleTest sources to
-# build for it, a desktop for Wine, screenshots and the release zip.
+# build for it, a desktop for Wine, screenshots and the release zip; icotool
+# packs the icon and wrestool reads it back from the program.
 windows_packages=(g++-mingw-w64-x86-64-posix wine wine64 fonts-wine googletest xvfb openbox x11-utils
-                  imagemagick zip unzip)
+                  imagemagick zip unzip icoutils)
 
 bench_packages=(xvfb openbox xdotool x11-utils python3-xlib)
 

@@ -35,5 +35,6 @@ trap - EXIT
 
 echo "== Windows release zip"
 (cd build-windows && cpack -G ZIP >/dev/null && ls -l qorvane-seo-*-win64.zip && unzip -l qorvane-seo-*-win64.zip)
+packaging/win32/check-release.sh "$(ls build-windows/qorvane-seo-*-win64.zip)" build-windows
 
 echo "== Windows stage took $(($(date +%s) - started)) s"

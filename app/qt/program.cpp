@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QResource>
 #include <QTranslator>
 
 #include <cstdio>
@@ -85,6 +87,23 @@ void SpeakSimplifiedChinese() {
         delete translator;  // without the catalogue the toolkit speaks English
 }
 
+void UseProgramIcon() {
+    // Rendered at build time from the program's drawing and stored as raw
+    // pixels; the window manager takes the size that fits its title bar, task
+    // bar or window switcher.
+    static constexpr int kSizes[] = {QORVANE_WINDOW_ICON_SIZES};
+    QIcon icon;
+    for (int size : kSizes) {
+        const QResource pixels(QStringLiteral(":/window-icon/%1.argb").arg(size));
+        Q_ASSERT(pixels.compressionAlgorithm() == QResource::NoCompression && pixels.size() == qint64(size) * size * 4);
+        icon.addPixmap(QPixmap::fromImage(QImage(pixels.data(), size, size, QImage::Format_ARGB32_Premultiplied)));
+    }
+    QApplication::setWindowIcon(icon);
+    // Desktops that find a window's icon and name through its desktop entry
+    // (Wayland compositors, GNOME's task bar) look for this one.
+    QGuiApplication::setDesktopFileName(QStringLiteral("qorvane-seo"));
+}
+
 void BindRoutines(ui::MainWindow& window) {
     QObject::connect(Control<QPushButton>(window, u"按钮1"), &QPushButton::clicked, &window, [] { sim::OnStartClicked(); });
     QObject::connect(Control<QPushButton>(window, u"按钮3"), &QPushButton::clicked, &window, [] { sim::BuildProxyTable(); });
@@ -102,6 +121,7 @@ int RunProgram(int argc, char** argv) {
 
     SpeakSimplifiedChinese();
     PreferSimplifiedChineseGlyphs();
+    UseProgramIcon();
 
     ui::MainWindow window;
     BindRoutines(window);

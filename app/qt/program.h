@@ -22,6 +22,11 @@ void PreferSimplifiedChineseGlyphs();
 // where the toolkit's Chinese catalogue is installed.
 void SpeakSimplifiedChinese();
 
+// Gives every window of the program the program's icon, for the title bar,
+// the task bar and the window switcher, and names the desktop entry that the
+// windows belong to (qorvane-seo.desktop).
+void UseProgramIcon();
+
 // Builds the window hidden, delivers the created event, shows the window and
 // runs the event loop until the window is closed. Returns the exit code.
 int RunProgram(int argc, char** argv);

@@ -448,4 +448,31 @@ TEST_F(Window, EscClosesTheWindowFromAnyControl) {
     }
 }
 
+// ------------------------------------------------------------------ the icon
+
+// The window's class carries the program's icon (resource 1, which this test
+// program carries as the program does) at the system's large and small icon
+// sizes, not the system's default icon.
+TEST_F(Window, TheWindowShowsTheProgramsIconAtTheLargeAndTheSmallSize) {
+    const struct {
+        int slot, width, height;
+    } icons[] = {{GCLP_HICON, SM_CXICON, SM_CYICON}, {GCLP_HICONSM, SM_CXSMICON, SM_CYSMICON}};
+    for (const auto& want : icons) {
+        SCOPED_TRACE(want.slot);
+        const int width = GetSystemMetrics(want.width), height = GetSystemMetrics(want.height);
+        auto* icon = reinterpret_cast<HICON>(GetClassLongPtrW(window->Handle(), want.slot));
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon, LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, width, height, LR_SHARED));
+        EXPECT_NE(icon, LoadIconW(nullptr, IDI_APPLICATION));
+        ICONINFO info{};
+        ASSERT_TRUE(GetIconInfo(icon, &info));
+        BITMAP bitmap{};
+        GetObjectW(info.hbmColor, sizeof bitmap, &bitmap);
+        EXPECT_EQ(bitmap.bmWidth, width);
+        EXPECT_EQ(bitmap.bmHeight, height);
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+    }
+}
+
 }  // namespace
