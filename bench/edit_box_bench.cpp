@@ -59,6 +59,20 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// Five key presses in `target`, each timed from the key to its paint.
+std::vector<double> KeyToPaintMs(QWidget* target) {
+    std::vector<double> keys;
+    QElapsedTimer clock;
+    for (int i = 0; i < 5; ++i) {
+        RunLoopFor(50);
+        clock.start();
+        SendKey(target, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        target->repaint();
+        keys.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    return keys;
+}
+
 void WaitForDriver() {
     QEventLoop loop;
     QSocketNotifier notifier(0, QSocketNotifier::Read);
@@ -95,14 +109,7 @@ void MeasureBox(const char* kind, Where where, const QString& text, bool driven)
                                                             static_cast<size_t>(box->text().size())))
                              .size();
 
-    std::vector<double> keys;
-    for (int i = 0; i < 5; ++i) {
-        RunLoopFor(50);
-        clock.restart();
-        SendKey(box, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-        box->repaint();
-        keys.push_back(clock.nsecsElapsed() / 1e6);
-    }
+    const std::vector<double> keys = KeyToPaintMs(box);
 
     if (driven && !text.isEmpty()) {
         std::printf("ready %s %s\n", kind, place);
@@ -137,16 +144,7 @@ void MeasureZeroWidth() {
     const auto keyToPaint = [](QWidget* target) {
         target->setFocus();
         SendKey(target, Qt::Key_End, Qt::NoModifier);
-        std::vector<double> keys;
-        QElapsedTimer clock;
-        for (int i = 0; i < 5; ++i) {
-            RunLoopFor(50);
-            clock.start();
-            SendKey(target, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-            target->repaint();
-            keys.push_back(clock.nsecsElapsed() / 1e6);
-        }
-        return Median(keys);
+        return Median(KeyToPaintMs(target));
     };
     box->setText(text);
     reference.setText(text);

@@ -73,13 +73,7 @@ struct Item {
 // The item that holds `offset`: from the last item boundary at or before it
 // to the next one after that. An edge of the window counts as a boundary.
 Item ItemAt(const QString& text, int offset, QTextBoundaryFinder::BoundaryType type) {
-    const int size = static_cast<int>(text.size());
-    int from = std::max(0, offset - kItemReach);
-    int to = std::min(size, offset + kItemReach);
-    if (from > 0 && text.at(from).isLowSurrogate())
-        --from;
-    if (to < size && text.at(to).isLowSurrogate())
-        ++to;
+    const auto [from, to] = SpanAround(text, offset, kItemReach, kItemReach);
     QTextBoundaryFinder finder(type, text.mid(from, to - from));
     const auto isItemEdge = [&finder] {
         return finder.isAtBoundary()

@@ -20,25 +20,13 @@ struct TextWindow {
     int from;
 };
 
-// text[from, to) around `position`, never splitting a surrogate pair.
-std::pair<int, int> WindowAround(const QString& text, int position, int before, int after) {
-    const int size = static_cast<int>(text.size());
-    int from = std::max(0, position - before);
-    int to = std::min(size, position + after);
-    if (from > 0 && text.at(from).isLowSurrogate())
-        --from;
-    if (to < size && text.at(to).isLowSurrogate())
-        ++to;
-    return {from, to};
-}
-
 // Moves from `position` with the toolkit's rule for `mode`, in a window that
 // grows until the move ends inside it, so that only the text around the
 // caret is looked at.
 int NextPosition(const QString& text, int position, QTextLayout::CursorMode mode) {
     const int size = static_cast<int>(text.size());
     for (int reach = kWindow;; reach *= 4) {
-        const auto [from, to] = WindowAround(text, position, 8, reach);
+        const auto [from, to] = SpanAround(text, position, 8, reach);
         TextWindow window(text, from, to);
         const int next = from + window.layout.nextCursorPosition(position - from, mode);
         if (next < to || to == size)
@@ -48,7 +36,7 @@ int NextPosition(const QString& text, int position, QTextLayout::CursorMode mode
 
 int PreviousPosition(const QString& text, int position, QTextLayout::CursorMode mode) {
     for (int reach = kWindow;; reach *= 4) {
-        const auto [from, to] = WindowAround(text, position, reach, 8);
+        const auto [from, to] = SpanAround(text, position, reach, 8);
         TextWindow window(text, from, to);
         const int previous = from + window.layout.previousCursorPosition(position - from, mode);
         if (previous > from || from == 0)
@@ -57,6 +45,17 @@ int PreviousPosition(const QString& text, int position, QTextLayout::CursorMode 
 }
 
 }  // namespace
+
+std::pair<int, int> SpanAround(const QString& text, int position, int before, int after) {
+    const int size = static_cast<int>(text.size());
+    int from = std::max(0, position - before);
+    int to = std::min(size, position + after);
+    if (from > 0 && text.at(from).isLowSurrogate())
+        --from;
+    if (to < size && text.at(to).isLowSurrogate())
+        ++to;
+    return {from, to};
+}
 
 QString LineEditing::selectedText() const {
     return text_.mid(selectionStart(), selectionEnd() - selectionStart());

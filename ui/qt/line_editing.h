@@ -9,9 +9,15 @@
 
 #include <cstddef>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace ui {
+
+// The span [from, to) of `text` that reaches `before` characters back from
+// `position` and `after` on, within the text and never splitting a surrogate
+// pair: the text looked at around a position.
+[[nodiscard]] std::pair<int, int> SpanAround(const QString& text, int position, int before, int after);
 
 class LineEditing {
 public:

@@ -86,6 +86,15 @@ QRect Inside(QWidget* box) {
     return box->rect().adjusted(2, 2, -2, -2);
 }
 
+// Where the caret is and what is laid out, for a failure's message.
+QString Placement(EditBox* box) {
+    return QStringLiteral("caret at x %1 of %2 characters, laid out from %3 to %4")
+        .arg(box->cursorRect().x())
+        .arg(box->text().size())
+        .arg(box->laidOutStart())
+        .arg(box->laidOutEnd());
+}
+
 // A line edit of the toolkit's, sized and placed as the box, to hold the box
 // to: every case the two share gives the same result in both.
 struct Reference {
@@ -474,27 +483,15 @@ void EditBoxTest::caretStaysInView() {
     Press(box_, "<end>");
     QVERIFY(box_->laidOutStart() > 0);
     QVERIFY2(Inside(box_).contains(box_->cursorRect().center()),
-             qPrintable(QStringLiteral("caret at x %1, %2 laid out from %3 to %4")
-                            .arg(box_->cursorRect().x())
-                            .arg(box_->text().size())
-                            .arg(box_->laidOutStart())
-                            .arg(box_->laidOutEnd())));
+             qPrintable(Placement(box_)));
     Press(box_, "x");
     QVERIFY2(Inside(box_).contains(box_->cursorRect().center()),
-             qPrintable(QStringLiteral("caret at x %1, %2 laid out from %3 to %4")
-                            .arg(box_->cursorRect().x())
-                            .arg(box_->text().size())
-                            .arg(box_->laidOutStart())
-                            .arg(box_->laidOutEnd())));
+             qPrintable(Placement(box_)));
     QVERIFY(box_->text().endsWith(QLatin1Char('x')));
     Press(box_, "<home>");
     QCOMPARE(box_->laidOutStart(), 0);
     QVERIFY2(Inside(box_).contains(box_->cursorRect().center()),
-             qPrintable(QStringLiteral("caret at x %1, %2 laid out from %3 to %4")
-                            .arg(box_->cursorRect().x())
-                            .arg(box_->text().size())
-                            .arg(box_->laidOutStart())
-                            .arg(box_->laidOutEnd())));
+             qPrintable(Placement(box_)));
 }
 
 void EditBoxTest::rightToLeftRunsKeepTheCaretInView_data() {
