@@ -3,8 +3,6 @@
 source "$(dirname "$0")/../e2e/in_dbus_session.sh"
 PROGRAM=${1:?the bench_edit_box program}
 source "$(dirname "$0")/../e2e/lib.sh"
-export XDG_RUNTIME_DIR="$WORK/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 start_desktop
 start_accessibility_bus
 /usr/bin/python3 "$(dirname "$0")/edit_box_bench.py" "$PROGRAM"

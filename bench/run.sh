@@ -8,8 +8,6 @@ cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQORVANE_BUILD_TE
 cmake --build build-bench --target qorvane-seo bench_bare_window bench_text_window bench_timers bench_edit_box
 PROGRAM=$PWD/build-bench/app/qt/qorvane-seo
 source e2e/lib.sh
-export XDG_RUNTIME_DIR="$WORK/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 start_desktop
 echo "machine: $(nproc) cores, $(date -u +%Y-%m-%d)"
 /usr/bin/python3 bench/startup_memory.py "$PROGRAM" "$PWD/build-bench/bench/bench_bare_window" \

@@ -5,8 +5,6 @@
 # buses, starts no other program, and creates or writes no file.
 source "$(dirname "$0")/in_dbus_session.sh"
 source "$(dirname "$0")/lib.sh"
-export XDG_RUNTIME_DIR="$WORK/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 start_desktop
 start_accessibility_bus
 # In the sanitizer build: LeakSanitizer needs ptrace, which strace holds.

@@ -12,6 +12,11 @@ readonly TITLE='QorvaneSEO关键词优化软件'
 readonly WAIT_SECONDS=60 COLD_START_SECONDS=120
 PROGRAM=${PROGRAM:?PROGRAM must name the built program}
 WORK=$(mktemp -d)
+# A runtime directory of the test's own, as a desktop session has: the
+# accessibility bus puts its socket there, so that tests running side by
+# side never share one.
+export XDG_RUNTIME_DIR="$WORK/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 APP_PID=
 WINDOW=
 
