@@ -488,6 +488,8 @@ void EditBox::ensureCursorVisible() {
         viewLayout();
         rebase(stretchEdgeAtOrBefore(cursor - kLongestStretch + kStretch));
     }
+    if (cursor > viewEnd_)
+        invalidateLayout();  // laid out anew as far as the caret
 
     // Then the caret is kept in view as the toolkit's line edit keeps it:
     // at the right edge when it goes out on the right, at the left edge when

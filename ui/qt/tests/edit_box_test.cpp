@@ -160,6 +160,7 @@ private slots:
     void caretStaysInView();
     void rightToLeftRunsKeepTheCaretInView_data();
     void rightToLeftRunsKeepTheCaretInView();
+    void anyEditingKeepsTheCaretInView();
     void draggingPastTheLeftEdgeScrollsSteadily();
     void manyZeroWidthCharactersAreLaidOutAStretchAtATime();
     void clickPlacesTheCaret();
@@ -533,6 +534,42 @@ void EditBoxTest::rightToLeftRunsKeepTheCaretInView() {
     // at the left edge.
     Press(box_, "<home>");
     QVERIFY(std::abs(box_->characterRect(0).left() - box_->cursorRect().center().x()) <= 2);
+}
+
+void EditBoxTest::anyEditingKeepsTheCaretInView() {
+    // Two thousand keys drawn from a fixed sequence over Chinese, Latin,
+    // Arabic, digits, marks, zero-width and emoji text: after each, the caret
+    // shows, the stretch laid out holds it, and no Arabic word is cut.
+    const QStringList pieces = {u"关键词"_qs, u"seo "_qs, u"مرحبا "_qs, u"بالعالم"_qs, u"2026 "_qs, u"e\u0301"_qs,
+                                u"\u200B\u200B"_qs, u"😀"_qs, u"。"_qs, u"a"_qs};
+    const QStringList keys = {"<left>", "<right>", "<home>", "<end>", "<bs>", "<del>", "<c-left>", "<c-right>",
+                              "<s-left>", "<s-right>", "<c-bs>", "<c-z>", "<c-s-z>", "<c-a>"};
+    QGuiApplication::clipboard()->setText(kMixed.repeated(3));
+    quint32 state = 20261216;
+    const auto next = [&state](int bound) {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<int>((state >> 8) % static_cast<quint32>(bound));
+    };
+    for (int step = 0; step < 2000; ++step) {
+        const int what = next(10);
+        QString pressed;
+        if (what < 5)
+            pressed = pieces[next(static_cast<int>(pieces.size()))];
+        else if (what < 9)
+            pressed = keys[next(static_cast<int>(keys.size()))];
+        else
+            pressed = "<c-v>";
+        Press(box_, pressed);
+        QVERIFY2(Inside(box_).contains(box_->cursorRect().center()),
+                 qPrintable(QStringLiteral("step %1, %2: %3").arg(step).arg(pressed, Placement(box_))));
+        const int cursor = box_->cursorPosition();
+        QVERIFY2(box_->laidOutStart() <= cursor && cursor <= box_->laidOutEnd(), qPrintable(Placement(box_)));
+        const QString& text = box_->text();
+        for (int edge : {box_->laidOutStart(), box_->laidOutEnd()}) {
+            QVERIFY2(edge <= 0 || edge >= text.size() || !(JoiningLetter(text.at(edge - 1)) && JoiningLetter(text.at(edge))),
+                     qPrintable(QStringLiteral("step %1: the stretch is cut at %2").arg(step).arg(edge)));
+        }
+    }
 }
 
 void EditBoxTest::draggingPastTheLeftEdgeScrollsSteadily() {
