@@ -88,11 +88,18 @@ int32_t RowCount(ControlRef list) {
 void ShowMessage(std::string_view text) {
     // No owner and task-modal: every window of the program is disabled until
     // the box is dismissed, while the box's own loop keeps the timers ticking.
+    // The windows are enabled again only once the box is gone, too late for
+    // the system to hand them the keyboard back: the window that had it when
+    // the box opened (the main window, or a box under this one) takes it
+    // back, with the focus where it was.
     const std::wstring wide = win32::DecodeText(text);
+    HWND active = GetActiveWindow();
+    HWND focus = GetFocus();
     HHOOK hook = SetWindowsHookExW(WH_CBT, MessageBoxHook, nullptr, GetCurrentThreadId());
     MessageBoxW(nullptr, wide.c_str(), L"信息：", MB_OK | MB_TASKMODAL);
     if (hook)
         UnhookWindowsHookEx(hook);
+    MainWindow::ReturnKeyboard(active, focus);
 }
 
 values::Text ProgramText(std::u16string_view text) {

@@ -104,6 +104,8 @@ MainWindow* MainWindow::Instance() {
 }
 
 MainWindow::~MainWindow() {
+    if (focusHook_)
+        UnhookWindowsHookEx(focusHook_);
     if (font_)
         DeleteObject(font_);
 }
@@ -172,6 +174,10 @@ bool MainWindow::Create(HINSTANCE instance) {
         return false;
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     g_window = window_;
+    // Every move of the focus on this thread passes here first. The window
+    // cannot ask where the focus was when it loses the keyboard: minimising
+    // takes the focus away before it says so.
+    focusHook_ = SetWindowsHookExW(WH_CBT, FocusHook, nullptr, GetCurrentThreadId());
 
     std::vector<const FormControl*> all;
     for (const FormControl& control : FormControls())
@@ -250,8 +256,12 @@ HWND MainWindow::CreateControl(const FormControl& control, HWND parent, RECT pla
         exStyle = WS_EX_CONTROLPARENT;
         break;
     case Kind::GroupBox:
+        // A group box paints its parent's face behind its frame, across its
+        // top; clipped by its siblings, it leaves the controls it holds
+        // alone. The transparent labels, never clipped out, still show it
+        // through.
         windowClass = WC_BUTTONW;
-        style |= BS_GROUPBOX | WS_GROUP;
+        style |= BS_GROUPBOX | WS_GROUP | WS_CLIPSIBLINGS;
         exStyle = WS_EX_TRANSPARENT;
         break;
     case Kind::TransLabel:
@@ -668,6 +678,45 @@ void MainWindow::StopAllTimers() {
     UpdateTimerResolution();
 }
 
+// ---------------------------------------------------------------- the keyboard
+
+LRESULT CALLBACK MainWindow::FocusHook(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_SETFOCUS) {
+        HWND gaining = reinterpret_cast<HWND>(wParam);
+        if (MainWindow* window = Instance(); window && gaining && IsChild(window->window_, gaining))
+            window->lastFocus_ = gaining;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// Back in the window: the focus returns where it was, at first to 编辑框1. A
+// control since hidden (its page left) leaves it with the window.
+void MainWindow::RestoreFocus() {
+    HWND target = lastFocus_ && IsWindow(lastFocus_) && IsWindowVisible(lastFocus_) && IsWindowEnabled(lastFocus_)
+                      ? lastFocus_
+                      : nullptr;
+    if (!target && !lastFocus_) {
+        const Entry* first = Find(FocusOrder().front());
+        target = first && IsWindowVisible(first->hwnd) ? first->hwnd : nullptr;
+    }
+    if (target)
+        SetFocus(target);
+    else if (GetFocus() != window_)
+        SetFocus(window_);
+}
+
+void MainWindow::ReturnKeyboard(HWND active, HWND focus) {
+    if (!active || !IsWindow(active) || !IsWindowVisible(active) || !IsWindowEnabled(active))
+        return;
+    if (GetActiveWindow() != active || GetForegroundWindow() != active)
+        SetForegroundWindow(active);
+    if (GetActiveWindow() != active)
+        SetActiveWindow(active);
+    if (focus && GetFocus() != focus && IsWindow(focus) && (focus == active || IsChild(active, focus))
+        && IsWindowVisible(focus) && IsWindowEnabled(focus))
+        SetFocus(focus);
+}
+
 // ---------------------------------------------------------------- messages
 
 bool MainWindow::PreTranslate(MSG& message) {
@@ -775,24 +824,16 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case kTickMessage:
         OnTimer(wParam);
         return 0;
-    case WM_ACTIVATE:
-        if (LOWORD(wParam) == WA_INACTIVE) {
-            HWND focus = GetFocus();
-            if (focus && (focus == window_ || IsChild(window_, focus)))
-                lastFocus_ = focus;
-        }
-        return DefWindowProcW(window_, message, wParam, lParam);
-    case WM_SETFOCUS: {
-        // Back in the window: the focus returns where it was, at first to 编辑框1.
-        HWND target = lastFocus_ && IsWindow(lastFocus_) && IsWindowVisible(lastFocus_) ? lastFocus_ : nullptr;
-        if (!target && !lastFocus_) {
-            const Entry* first = Find(FocusOrder().front());
-            target = first && IsWindowVisible(first->hwnd) ? first->hwnd : nullptr;
-        }
-        if (target && target != window_)
-            SetFocus(target);
+    case WM_SIZE:
+        // Restored while it stayed active, the window gets no focus from the
+        // system: it goes back where it was.
+        if (wParam == SIZE_RESTORED && GetActiveWindow() == window_ && !GetFocus())
+            RestoreFocus();
         return 0;
-    }
+    case WM_SETFOCUS:
+        // The system gives the focus to the window when it becomes active.
+        RestoreFocus();
+        return 0;
     case WM_CLOSE:
         DestroyWindow(window_);
         return 0;

@@ -70,6 +70,13 @@ public:
     // The system's monotonic clock in nanoseconds.
     [[nodiscard]] static int64_t NowNs();
 
+    // Gives the keyboard back after a window of this thread that took it (a
+    // message box) has gone: `active` becomes the active window again and
+    // `focus`, a window inside it, the focus. Nothing happens when `active`
+    // is gone, hidden or disabled, so a box that opened while another
+    // program had the keyboard leaves it there.
+    static void ReturnKeyboard(HWND active, HWND focus);
+
     // The window's handling of one message of the loop: Esc closes it, Enter
     // and the arrow keys never move the focus, Tab walks the focus order.
     // Returns true when the message was handled and must not be dispatched.
@@ -125,6 +132,8 @@ private:
     void UpdateTimerResolution();
     void StopAllTimers();
 
+    static LRESULT CALLBACK FocusHook(int code, WPARAM wParam, LPARAM lParam);
+    void RestoreFocus();
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK PageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
@@ -137,7 +146,10 @@ private:
     int dpi_ = 96;
     bool fineTimerResolution_ = false;
     bool accessibleNamesSet_ = false;
+    // The control of the window that took the focus last, whatever moved it
+    // there: the focus returns to it when the window gets the keyboard back.
     HWND lastFocus_ = nullptr;
+    HHOOK focusHook_ = nullptr;
     std::vector<Entry> entries_;
     std::unordered_map<std::u16string, size_t> byName_;
 };
