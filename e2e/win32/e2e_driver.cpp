@@ -11,6 +11,8 @@
 //                           click, and after a box over a box, with keys and clicks as
 //                           the keyboard and mouse send them
 //   e2e_driver minimise     the focus after minimise and restore
+//   e2e_driver accessibility the names and roles a screen reader reads, asked from this
+//                           process as a screen reader asks them
 //   e2e_driver tour DIR     shows each page in turn for a screenshot: writes DIR\pageN.ready
 //                           and waits for DIR\pageN.done
 //
@@ -20,12 +22,14 @@
 // checks; exits 0 when every check held.
 #include <windows.h>
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/form.h"
@@ -711,6 +715,58 @@ void ScenarioMinimise() {
     Check(program.Finish() == 0, "Esc closes the window: exit code 0");
 }
 
+// What a screen reader, another process, reads from a control: its name and
+// role, or an empty name when it has none.
+std::pair<std::wstring, std::wstring> ReadAccessible(HWND control) {
+    IAccessible* object = nullptr;
+    const HRESULT got = AccessibleObjectFromWindow(control, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&object));
+    if (FAILED(got) || !object)
+        return {L"", L"(no accessible object: " + std::to_wstring(static_cast<uint32_t>(got)) + L")"};
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    std::wstring read;
+    if (object->get_accName(self, &name) == S_OK && name)
+        read = name;
+    SysFreeString(name);
+    VARIANT role;
+    VariantInit(&role);
+    wchar_t roleText[64] = L"?";
+    if (SUCCEEDED(object->get_accRole(self, &role)) && role.vt == VT_I4)
+        GetRoleTextW(static_cast<DWORD>(role.lVal), roleText, 64);
+    object->Release();
+    return {read, roleText};
+}
+
+// The names a screen reader reads, asked from this process as it asks them:
+// the form's names, and the buttons' captions.
+void ScenarioAccessibility() {
+    Program program;
+    program.Start();
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    std::vector<std::pair<std::u16string_view, std::u16string_view>> expected;
+    for (const ui::AccessibleName& accessible : ui::AccessibleNames())
+        expected.emplace_back(accessible.control, accessible.name);
+    expected.emplace_back(u"按钮1", u"开始/停止");
+    expected.emplace_back(u"按钮2", u"暂停/继续");
+    for (int page : {0, 1}) {
+        program.PickPage(page);
+        for (const auto& [control, name] : expected) {
+            if ((control == u"超级列表框1") != (page == 1))
+                continue;
+            const auto [read, role] = ReadAccessible(program.At(control));
+            const std::wstring wanted(name.begin(), name.end());
+            Check(read == wanted, Utf8(std::wstring(control.begin(), control.end())) + " reads \"" + Utf8(read) + "\", role "
+                                      + Utf8(role) + (read == wanted ? "" : ", not \"" + Utf8(wanted) + "\""));
+        }
+    }
+    CoUninitialize();
+    SendMessageW(program.Window(), WM_CLOSE, 0, 0);
+    Check(program.Finish() == 0, "exit code 0");
+}
+
 void ScenarioTour(const std::wstring& directory) {
     Program program;
     program.Start();
@@ -749,6 +805,8 @@ int wmain(int argc, wchar_t** argv) {
         ScenarioFocus();
     else if (scenario == L"minimise")
         ScenarioMinimise();
+    else if (scenario == L"accessibility")
+        ScenarioAccessibility();
     else if (scenario == L"tour" && argc > 2)
         ScenarioTour(argv[2]);
     else

@@ -1,7 +1,6 @@
 #include "ui/win32/main_window.h"
 
 #include <commctrl.h>
-#include <oleacc.h>
 #include <mmsystem.h>
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ui/win32/accessibility.h"
 #include "ui/win32/text_codec.h"
 #include "values/text.h"
 
@@ -30,11 +30,6 @@ constexpr int32_t kFineTimerIntervalMs = 50;
 constexpr int64_t kLongestHoldNs = 3'000'000;
 
 HWND g_window = nullptr;
-
-// The accessibility property service (oleacc), named here rather than through
-// initguid.h, which would define every interface id of the header in this file.
-constexpr GUID kAccPropServicesClass = {0xb5f8350b, 0x0548, 0x48b1, {0xa6, 0xee, 0x88, 0xbd, 0x00, 0xb4, 0xa5, 0xe7}};
-constexpr GUID kAccPropServicesInterface = {0x6e26e776, 0x04f0, 0x495d, {0x80, 0xe4, 0x33, 0x30, 0x35, 0x2e, 0x31, 0x69}};
 
 const wchar_t* Wide(std::u16string_view text, std::wstring& storage) {
     storage.assign(text.begin(), text.end());
@@ -410,24 +405,12 @@ void MainWindow::ArrangeZOrder() {
         SetWindowPos(hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-// Screen readers read these names through the accessibility property
-// service; where the system lacks it (Wine 8 answers E_NOTIMPL), a control's
-// own caption is all they get.
+// Screen readers ask each control for its name: the grid's boxes, the combo
+// boxes, 编辑框28 and the list answer the form's.
 void MainWindow::NameForAssistiveTechnology() {
-    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)))
-        return;
-    IAccPropServices* service = nullptr;
-    if (SUCCEEDED(CoCreateInstance(kAccPropServicesClass, nullptr, CLSCTX_INPROC_SERVER, kAccPropServicesInterface,
-                                   reinterpret_cast<void**>(&service)))) {
-        std::wstring name;
-        accessibleNamesSet_ = true;
-        for (const AccessibleName& accessible : AccessibleNames()) {
-            if (const Entry* entry = Find(accessible.control); entry && entry->hwnd)
-                accessibleNamesSet_ = SUCCEEDED(service->SetHwndPropStr(entry->hwnd, OBJID_CLIENT, CHILDID_SELF,
-                                                                        PROPID_ACC_NAME, Wide(accessible.name, name)))
-                                      && accessibleNamesSet_;
-        }
-        service->Release();
+    for (const AccessibleName& accessible : AccessibleNames()) {
+        if (const Entry* entry = Find(accessible.control); entry && entry->hwnd)
+            SetAccessibleName(entry->hwnd, accessible.name);
     }
 }
 

@@ -64,8 +64,6 @@ public:
     // The pixels of `length` at 96 dots per inch on this screen.
     [[nodiscard]] int Scale(int length) const;
     [[nodiscard]] int Dpi() const { return dpi_; }
-    // Whether the system took the controls' names for assistive technology.
-    [[nodiscard]] bool AccessibleNamesSet() const { return accessibleNamesSet_; }
 
     // The system's monotonic clock in nanoseconds.
     [[nodiscard]] static int64_t NowNs();
@@ -145,7 +143,6 @@ private:
     HFONT font_ = nullptr;
     int dpi_ = 96;
     bool fineTimerResolution_ = false;
-    bool accessibleNamesSet_ = false;
     // The control of the window that took the focus last, whatever moved it
     // there: the focus returns to it when the window gets the keyboard back.
     HWND lastFocus_ = nullptr;

@@ -323,24 +323,38 @@ TEST_F(Window, PickingATabShowsThatPageAloneAndTheHiddenControlsNever) {
     }
 }
 
+// A screen reader asks each control for its accessible object: the form's
+// name, and otherwise what the system's standard object says (its role).
 TEST_F(Window, ControlsHaveTheirAccessibleNames) {
-    if (!window->AccessibleNamesSet())
-        GTEST_SKIP() << "this system has no accessibility property service (Wine answers E_NOTIMPL)";
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     for (const ui::AccessibleName& accessible : ui::AccessibleNames()) {
+        SCOPED_TRACE(Ascii(accessible.control));
+        HWND control = Control(accessible.control);
         IAccessible* object = nullptr;
-        ASSERT_TRUE(SUCCEEDED(AccessibleObjectFromWindow(Control(accessible.control), OBJID_CLIENT, kAccessibleInterface,
+        ASSERT_TRUE(SUCCEEDED(AccessibleObjectFromWindow(control, OBJID_CLIENT, kAccessibleInterface,
                                                          reinterpret_cast<void**>(&object))));
+        IAccessible* standard = nullptr;
+        ASSERT_TRUE(SUCCEEDED(CreateStdAccessibleObject(control, OBJID_CLIENT, kAccessibleInterface,
+                                                        reinterpret_cast<void**>(&standard))));
         VARIANT self;
         VariantInit(&self);
         self.vt = VT_I4;
         self.lVal = CHILDID_SELF;
         BSTR name = nullptr;
-        EXPECT_TRUE(SUCCEEDED(object->get_accName(self, &name)) && name) << Ascii(accessible.control);
-        if (name) {
-            EXPECT_EQ(std::wstring(name), Wide(accessible.name)) << Ascii(accessible.control);
-            SysFreeString(name);
-        }
+        EXPECT_EQ(object->get_accName(self, &name), S_OK);
+        EXPECT_EQ(std::wstring(name ? name : L""), Wide(accessible.name));
+        SysFreeString(name);
+        VARIANT role;
+        VARIANT standardRole;
+        VariantInit(&role);
+        VariantInit(&standardRole);
+        EXPECT_EQ(object->get_accRole(self, &role), standard->get_accRole(self, &standardRole));
+        EXPECT_EQ(role.vt, VT_I4);
+        EXPECT_EQ(role.lVal, standardRole.lVal);
+        HWND answering = nullptr;
+        EXPECT_EQ(WindowFromAccessibleObject(object, &answering), S_OK);
+        EXPECT_EQ(answering, control);
+        standard->Release();
         object->Release();
     }
     CoUninitialize();
