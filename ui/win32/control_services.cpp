@@ -28,6 +28,14 @@ HWND List(ControlRef list) {
     return window.Control(list);
 }
 
+// A list about to change: its rows change at once, and it is drawn again
+// once the loop runs.
+HWND ChangingList(ControlRef list) {
+    HWND hwnd = List(list);
+    Window().HoldRedraw(hwnd);
+    return hwnd;
+}
+
 // While a message box of ShowMessage opens: its one button reads "确定"
 // whatever the language of Windows.
 LRESULT CALLBACK MessageBoxHook(int code, WPARAM wParam, LPARAM lParam) {
@@ -60,11 +68,11 @@ void AppendEditText(ControlRef control, std::string_view text) {
 }
 
 void ClearRows(ControlRef list) {
-    ListView_DeleteAllItems(List(list));
+    ListView_DeleteAllItems(ChangingList(list));
 }
 
 int32_t AddRow(ControlRef list) {
-    HWND hwnd = List(list);
+    HWND hwnd = ChangingList(list);
     LVITEMW item{};
     item.mask = LVIF_TEXT;
     item.iItem = ListView_GetItemCount(hwnd);
@@ -73,7 +81,7 @@ int32_t AddRow(ControlRef list) {
 }
 
 void SetCellText(ControlRef list, int32_t row, int32_t column, std::string_view text) {
-    HWND hwnd = List(list);
+    HWND hwnd = ChangingList(list);
     HWND header = ListView_GetHeader(hwnd);
     if (row < 0 || row >= ListView_GetItemCount(hwnd) || column < 0 || column >= Header_GetItemCount(header))
         return;  // a cell the list does not have: nothing to show it in

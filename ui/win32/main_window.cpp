@@ -21,6 +21,7 @@ constexpr wchar_t kPageClass[] = L"QorvaneSeoTabPage";
 constexpr int kFirstControlId = 100;  // above IDOK and IDCANCEL, which the dialog manager sends
 constexpr int kDroppedDownHeight = 160;
 constexpr UINT kTickMessage = WM_APP + 1;
+constexpr UINT kRedrawMessage = WM_APP + 2;
 constexpr UINT kFineTimerResolutionMs = 1;
 // Timers at or below this interval ask the system for its finest clock while
 // they run: Windows ticks in steps of 15.6 ms otherwise.
@@ -469,8 +470,10 @@ void MainWindow::Show() {
     const int left = (GetSystemMetrics(SM_CXSCREEN) - Scale(kWindowOuterSize.width)) / 2;
     const int top = (GetSystemMetrics(SM_CYSCREEN) - Scale(kWindowOuterSize.height)) / 2;
     SetWindowPos(window_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Painted by the loop, not here: the load timer is already running, and
+    // its tick messages go before the paint of each control instead of
+    // waiting for the whole window.
     ShowWindow(window_, SW_SHOWNORMAL);
-    UpdateWindow(window_);
 }
 
 int MainWindow::CurrentPage() const {
@@ -542,6 +545,18 @@ void MainWindow::AppendText(std::u16string_view control, std::string_view text) 
     entry.written += bytes;
     entry.shown = WindowText(entry.hwnd);
     entry.hasWritten = true;
+}
+
+void MainWindow::HoldRedraw(HWND control) {
+    if (std::find(redrawHeld_.begin(), redrawHeld_.end(), control) != redrawHeld_.end())
+        return;
+    // A list view with its drawing on updates its scroll bars and works out
+    // what to paint again for every row and cell: half of the loading run's
+    // last tick under Wine.
+    SendMessageW(control, WM_SETREDRAW, FALSE, 0);
+    redrawHeld_.push_back(control);
+    if (redrawHeld_.size() == 1)
+        PostMessageW(window_, kRedrawMessage, 0, 0);
 }
 
 // ---------------------------------------------------------------- timers
@@ -806,6 +821,13 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case kTickMessage:
         OnTimer(wParam);
+        return 0;
+    case kRedrawMessage:
+        for (HWND control : redrawHeld_) {
+            SendMessageW(control, WM_SETREDRAW, TRUE, 0);
+            RedrawWindow(control, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+        }
+        redrawHeld_.clear();
         return 0;
     case WM_SIZE:
         // Restored while it stayed active, the window gets no focus from the

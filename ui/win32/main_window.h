@@ -55,6 +55,11 @@ public:
     void SetTimerPeriod(std::u16string_view timer, int32_t period);
     [[nodiscard]] int32_t TimerPeriod(std::u16string_view timer) const;
 
+    // Draws `control` again only once the loop runs: a routine's run of
+    // changes (a hundred rows, five hundred cells) is drawn once, not change
+    // by change. Its contents change at once all the same.
+    void HoldRedraw(HWND control);
+
     // Texts, byte for byte: what was written is read back exactly as long as
     // the control still shows it; what the user typed is converted.
     [[nodiscard]] std::string Text(std::u16string_view control) const;
@@ -147,6 +152,7 @@ private:
     // there: the focus returns to it when the window gets the keyboard back.
     HWND lastFocus_ = nullptr;
     HHOOK focusHook_ = nullptr;
+    std::vector<HWND> redrawHeld_;
     std::vector<Entry> entries_;
     std::unordered_map<std::u16string, size_t> byName_;
 };
