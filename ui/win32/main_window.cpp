@@ -26,9 +26,14 @@ constexpr UINT kFineTimerResolutionMs = 1;
 // Timers at or below this interval ask the system for its finest clock while
 // they run: Windows ticks in steps of 15.6 ms otherwise.
 constexpr int32_t kFineTimerIntervalMs = 50;
+// The system's clock is set this long before a tick is due, and the window's
+// thread waits out the rest in place: timers wake a millisecond or so late
+// (Wine's server counts whole milliseconds), and a late tick puts off every
+// later one, since the next may come no sooner than 10 ms after it.
+constexpr int64_t kLeadNs = 2'000'000;
 // A tick that falls due within this time is waited for in place; one due
 // later waits for the next timer message.
-constexpr int64_t kLongestHoldNs = 3'000'000;
+constexpr int64_t kLongestHoldNs = 4'000'000;
 
 HWND g_window = nullptr;
 
@@ -585,9 +590,9 @@ int32_t MainWindow::TimerPeriod(std::u16string_view timer) const {
 
 // The window's own timers (SetTimer) cannot serve: a timer message comes a
 // millisecond or two late and the system schedules the next one from then, so
-// a 10 ms timer would tick every 12 ms. A periodic timer of the timer queue
-// keeps its schedule; its thread only posts a message, and the rules decide
-// on the window's thread which messages become ticks.
+// a 10 ms timer would tick every 12 ms. A timer of the timer queue is set for
+// each tick from the rules' schedule; its thread only posts a message, and the
+// rules decide on the window's thread which messages become ticks.
 void MainWindow::StartTickSource(Entry& timer) {
     auto source = std::make_unique<TickSource>();
     source->window = window_;
@@ -597,10 +602,26 @@ void MainWindow::StartTickSource(Entry& timer) {
     timer.generation = (timer.generation + 1) & 0xFFFF;
     source->id = ((index + 1) << 16) | timer.generation;
     const DWORD interval = static_cast<DWORD>(timer.rules.NativeIntervalMs());
-    if (!CreateTimerQueueTimer(&source->handle, nullptr, &MainWindow::PostTick, source.get(), interval, interval,
-                               WT_EXECUTEINTIMERTHREAD))
+    if (!CreateTimerQueueTimer(&source->handle, nullptr, &MainWindow::PostTick, source.get(),
+                               TimerDelayMs(timer.rules.NextDueNs(), NowNs()), interval, WT_EXECUTEINTIMERTHREAD))
         values::FatalError("a timer cannot be started");
     timer.source = std::move(source);
+}
+
+DWORD MainWindow::TimerDelayMs(int64_t dueNs, int64_t nowNs) {
+    const int64_t wait = dueNs - kLeadNs - nowNs;
+    return wait > 0 ? static_cast<DWORD>(wait / 1'000'000) : 0;
+}
+
+// Sets the clock of the running timer `id` for the next tick the rules
+// allow. It stays periodic, so a tick message keeps coming every interval
+// even if it is not set again.
+void MainWindow::SetTickSource(UINT_PTR id) {
+    auto it = std::find_if(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.source && e.source->id == id; });
+    if (it == entries_.end())
+        return;  // stopped or started anew meanwhile
+    ChangeTimerQueueTimer(nullptr, it->source->handle, TimerDelayMs(it->rules.NextDueNs(), NowNs()),
+                          static_cast<ULONG>(it->rules.NativeIntervalMs()));
 }
 
 void MainWindow::StopTickSource(Entry& timer) {
@@ -640,14 +661,23 @@ void MainWindow::OnTimer(UINT_PTR id) {
     case TimerRules::Decision::Drop:
         return;
     case TimerRules::Decision::Hold:
-        return;  // the next message of the periodic clock brings the tick
-    case TimerRules::Decision::Deliver:
-        timer.rules.Delivered(now);
-        if (timer.routine) {
-            Routine routine = timer.routine;  // the routine may open a message box and nest
-            routine();
-        }
+        SetTickSource(id);  // too early: the clock is set for the tick
         return;
+    case TimerRules::Decision::Deliver: {
+        Routine routine = timer.routine;  // a copy: the routine may open a message box and nest
+        // The tick's moment is the start of its routine.
+        timer.rules.Delivered(NowNs());
+        if (routine)
+            routine();
+        // Set once the routine is over, in the window if it still stands:
+        // setting the clock takes a moment under Wine, which must not come
+        // between the tick's moment and its routine. Meanwhile the clock runs
+        // on at its interval, so a routine that runs long finds one tick
+        // message waiting after it, never more.
+        if (MainWindow* window = Instance())
+            window->SetTickSource(id);
+        return;
+    }
     }
 }
 

@@ -86,9 +86,9 @@ public:
     static bool PreTranslate(MSG& message);
 
 private:
-    // The clock of a running timer: a periodic timer of the system's timer
-    // queue, whose thread posts a tick message to the window, never more than
-    // one at a time.
+    // The clock of a running timer: a timer of the system's timer queue, set
+    // for each tick, whose thread posts a tick message to the window, never
+    // more than one at a time.
     struct TickSource {
         HWND window = nullptr;
         UINT_PTR id = 0;
@@ -130,6 +130,8 @@ private:
 
     void StartTickSource(Entry& timer);
     void StopTickSource(Entry& timer);
+    void SetTickSource(UINT_PTR id);
+    static DWORD TimerDelayMs(int64_t dueNs, int64_t nowNs);
     static VOID CALLBACK PostTick(PVOID source, BOOLEAN);
     void OnTimer(UINT_PTR id);
     void UpdateTimerResolution();
