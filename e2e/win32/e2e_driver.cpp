@@ -96,7 +96,7 @@ int Scale(int length) {
 
 std::wstring TextOf(HWND hwnd) {
     wchar_t text[1024] = {};
-    SendMessageTimeoutW(hwnd, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, nullptr);
+    SendMessageTimeoutW(hwnd, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, kPatienceMs, nullptr);
     return text;
 }
 

@@ -14,6 +14,10 @@
 
 namespace contract {
 
+// The bound of every wait for an event (a tick, a message box, the list
+// filled): it only guards against a hang, so a busy machine never fails a case.
+inline constexpr int kPatienceMs = 60'000;
+
 class ContractTest : public ::testing::Test {
 protected:
     std::unique_ptr<ui::testing::Driver> driver = ui::testing::MakeDriver();

@@ -54,7 +54,7 @@ TEST_F(Routines, TheLoadingRunFillsTheProxyList) {
     EXPECT_EQ(ticks, 0);  // the first tick comes from the event loop, after the window is shown
     driver->Show();
     driver->SelectPage(1);  // the list's page on screen while it fills
-    ASSERT_TRUE(driver->RunUntil([&] { return driver->TimerPeriod(u"时钟__1") == 0; }, 30000));
+    ASSERT_TRUE(driver->RunUntil([&] { return driver->TimerPeriod(u"时钟__1") == 0; }, kPatienceMs));
     driver->Run(50);
 
     EXPECT_EQ(ticks, 101);
@@ -160,7 +160,7 @@ TEST_F(Routines, StartChecksTheGrid) {
         if (grid.box)
             driver->Type(grid.box, grid.typed);
         driver->Click(u"按钮1");
-        ASSERT_TRUE(driver->RunUntil([&] { return !driver->SeenMessageBoxes().empty(); }, 5000));
+        ASSERT_TRUE(driver->RunUntil([&] { return !driver->SeenMessageBoxes().empty(); }, kPatienceMs));
         driver->Run(20);
         EXPECT_EQ(MessageTexts(), std::vector<std::u16string>{grid.starts ? kStarted : kEmptyGrid});
         EXPECT_EQ(driver->TimerPeriod(u"时钟1"), grid.starts ? 1000 : 0);
@@ -185,7 +185,7 @@ TEST_F(Routines, TheRunStartsWhenTheMessageIsDismissedAndCountsRise) {
     driver->Click(u"按钮1");
     EXPECT_EQ(periodWhileOpen, 0);  // the box opens before the timer is set
     EXPECT_EQ(driver->TimerPeriod(u"时钟1"), 1000);
-    ASSERT_TRUE(driver->RunUntil([&] { return countsAfterTick.size() >= 2; }, 10000));
+    ASSERT_TRUE(driver->RunUntil([&] { return countsAfterTick.size() >= 2; }, kPatienceMs));
     const std::vector<std::string> first{"1", "8", "1", "1", "1", "1", "1", "1", "1"};
     const std::vector<std::string> second{"2", "9", "2", "2", "2", "2", "2", "2", "2"};
     EXPECT_EQ(countsAfterTick[0], first);
@@ -200,7 +200,7 @@ TEST_F(Routines, TheDailyLimitStopsTheRunWithOneMessageAndAStartAfterItAddsOne) 
     driver->Type(u"编辑框1", u"手机");
     driver->Type(u"编辑框3", u"48");
     driver->Click(u"按钮1");
-    ASSERT_TRUE(driver->RunUntil([&] { return MessageTexts().size() >= 2; }, 10000));
+    ASSERT_TRUE(driver->RunUntil([&] { return MessageTexts().size() >= 2; }, kPatienceMs));
     EXPECT_EQ(MessageTexts(), (std::vector<std::u16string>{kStarted, kLimit}));
     EXPECT_EQ(ui::GetControlText(u"编辑框3"), "50");
     EXPECT_EQ(ui::GetControlText(u"编辑框6"), "2");
@@ -211,7 +211,7 @@ TEST_F(Routines, TheDailyLimitStopsTheRunWithOneMessageAndAStartAfterItAddsOne) 
 
     // A start after the limit runs one tick: the count passes the limit and stops again.
     driver->Click(u"按钮1");
-    ASSERT_TRUE(driver->RunUntil([&] { return MessageTexts().size() >= 4; }, 10000));
+    ASSERT_TRUE(driver->RunUntil([&] { return MessageTexts().size() >= 4; }, kPatienceMs));
     EXPECT_EQ(MessageTexts(), (std::vector<std::u16string>{kStarted, kLimit, kStarted, kLimit}));
     EXPECT_EQ(ui::GetControlText(u"编辑框3"), "51");
     EXPECT_EQ(ui::GetControlText(u"编辑框6"), "3");

@@ -165,7 +165,7 @@ TEST_F(Services, SettingTheSamePeriodKeepsThePhase) {
     // Unchanged: the tick stays due 1000 ms after the first call, about 100 ms
     // from now; restarted, it would come 1000 ms from now.
     ui::SetTimerPeriod(u"时钟1", 1000);
-    ASSERT_TRUE(driver->RunUntil([&] { return firstTick >= 0; }, 5000));
+    ASSERT_TRUE(driver->RunUntil([&] { return firstTick >= 0; }, kPatienceMs));
     if (firstTick < setAgain)
         GTEST_SKIP() << "the machine was too busy: the tick came before the period was set again";
     EXPECT_GE(firstTick - start, 1000'000'000 - 1'000'000);
@@ -184,7 +184,7 @@ TEST_F(Services, AnotherPeriodRestartsThePhase) {
     driver->Run(200);
     const int64_t restarted = driver->NowNs();
     ui::SetTimerPeriod(u"时钟1", 301);
-    ASSERT_TRUE(driver->RunUntil([&] { return tick >= 0; }, 5000));
+    ASSERT_TRUE(driver->RunUntil([&] { return tick >= 0; }, kPatienceMs));
     EXPECT_GE(tick - restarted, 301'000'000 - 1'000'000);
 }
 
@@ -197,7 +197,7 @@ TEST_F(Services, ShortPeriodsTickNoFasterThanTenMilliseconds) {
         stamps.clear();
         const int64_t start = driver->NowNs();
         ui::SetTimerPeriod(u"时钟__1", period);
-        ASSERT_TRUE(driver->RunUntil([&] { return stamps.size() >= 12; }, 10000));
+        ASSERT_TRUE(driver->RunUntil([&] { return stamps.size() >= 12; }, kPatienceMs));
         ui::SetTimerPeriod(u"时钟__1", 0);
         EXPECT_GE(stamps.front() - start, 10'000'000 - 500'000);
         for (size_t i = 1; i < stamps.size(); ++i)
@@ -218,7 +218,7 @@ TEST_F(Services, ALongRoutineIsFollowedByOneTickNotABurst) {
         after.push_back(driver->NowNs());
     });
     ui::SetTimerPeriod(u"时钟__1", 10);
-    ASSERT_TRUE(driver->RunUntil([&] { return after.size() >= 5; }, 10000));
+    ASSERT_TRUE(driver->RunUntil([&] { return after.size() >= 5; }, kPatienceMs));
     ui::SetTimerPeriod(u"时钟__1", 0);
     // The ticks that fell due during the routine were dropped: what follows
     // is one tick, then the next a full period later, never a burst.
@@ -234,7 +234,7 @@ TEST_F(Services, ATimerStoppedInItsOwnTickTicksNoMore) {
         ui::SetTimerPeriod(u"时钟__1", 0);
     });
     ui::SetTimerPeriod(u"时钟__1", 1);
-    ASSERT_TRUE(driver->RunUntil([&] { return ticks > 0; }, 5000));
+    ASSERT_TRUE(driver->RunUntil([&] { return ticks > 0; }, kPatienceMs));
     driver->Run(100);
     EXPECT_EQ(ticks, 1);
 }
@@ -248,14 +248,14 @@ TEST_F(Services, TimersTickWhateverIsShown) {
     ui::SetTimerPeriod(u"时钟__1", 10);
     ui::SetTimerPeriod(u"时钟1", 20);
     // The window not shown yet.
-    EXPECT_TRUE(driver->RunUntil([&] { return loadTicks >= 2 && clickTicks >= 2; }, 5000));
+    EXPECT_TRUE(driver->RunUntil([&] { return loadTicks >= 2 && clickTicks >= 2; }, kPatienceMs));
     // Shown on page 1, away from 时钟__1's page; then on page 3, away from both.
     driver->Show();
     for (int page : {0, 2}) {
         driver->SelectPage(page);
         const int load = loadTicks;
         const int click = clickTicks;
-        EXPECT_TRUE(driver->RunUntil([&] { return loadTicks >= load + 2 && clickTicks >= click + 2; }, 5000))
+        EXPECT_TRUE(driver->RunUntil([&] { return loadTicks >= load + 2 && clickTicks >= click + 2; }, kPatienceMs))
             << "page " << page + 1;
     }
 }
@@ -268,7 +268,7 @@ TEST_F(Services, NoTickAfterTheWindowIsClosed) {
     driver->WatchTicks(u"时钟1", [&] { ++ticks; });
     ui::SetTimerPeriod(u"时钟__1", 10);
     ui::SetTimerPeriod(u"时钟1", 10);
-    ASSERT_TRUE(driver->RunUntil([&] { return ticks >= 4; }, 5000));
+    ASSERT_TRUE(driver->RunUntil([&] { return ticks >= 4; }, kPatienceMs));
     driver->Close();
     const int atClose = ticks;
     driver->Run(150);
