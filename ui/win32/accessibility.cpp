@@ -17,29 +17,35 @@ struct Named {
     std::u16string_view name;
 };
 
-// oleacc, loaded when a screen reader first asks: the program starts without it.
+// oleacc and COM, loaded when a screen reader first asks: the program starts
+// without them (under Wine each library loaded costs start-up time).
 struct Oleacc {
     decltype(&CreateStdAccessibleObject) createStandard = nullptr;
     decltype(&LresultFromObject) resultFromObject = nullptr;
+    decltype(&SysAllocStringLen) allocString = nullptr;
 };
+
+template <typename Function>
+Function Load(const wchar_t* library, const char* name) {
+    HMODULE module = LoadLibraryW(library);
+    return module ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
+}
 
 const Oleacc* LoadOleacc() {
     static const Oleacc oleacc = [] {
         Oleacc loaded;
         // The object is handed out through COM: the thread joins a
         // single-threaded apartment, served by the window's own loop.
-        const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+        const auto initialize = Load<decltype(&CoInitializeEx)>(L"ole32.dll", "CoInitializeEx");
+        const HRESULT com = initialize ? initialize(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE) : E_FAIL;
         if (FAILED(com) && com != RPC_E_CHANGED_MODE)
             return loaded;
-        if (HMODULE module = LoadLibraryW(L"oleacc.dll")) {
-            loaded.createStandard = reinterpret_cast<decltype(&CreateStdAccessibleObject)>(
-                reinterpret_cast<void*>(GetProcAddress(module, "CreateStdAccessibleObject")));
-            loaded.resultFromObject = reinterpret_cast<decltype(&LresultFromObject)>(
-                reinterpret_cast<void*>(GetProcAddress(module, "LresultFromObject")));
-        }
+        loaded.createStandard = Load<decltype(&CreateStdAccessibleObject)>(L"oleacc.dll", "CreateStdAccessibleObject");
+        loaded.resultFromObject = Load<decltype(&LresultFromObject)>(L"oleacc.dll", "LresultFromObject");
+        loaded.allocString = Load<decltype(&SysAllocStringLen)>(L"oleaut32.dll", "SysAllocStringLen");
         return loaded;
     }();
-    return oleacc.createStandard && oleacc.resultFromObject ? &oleacc : nullptr;
+    return oleacc.createStandard && oleacc.resultFromObject && oleacc.allocString ? &oleacc : nullptr;
 }
 
 // The system's standard accessible object of a control, with the form's name.
@@ -87,7 +93,7 @@ public:
             return standard_->get_accName(child, name);
         if (!name)
             return E_POINTER;
-        *name = SysAllocStringLen(name_.data(), static_cast<UINT>(name_.size()));
+        *name = LoadOleacc()->allocString(name_.data(), static_cast<UINT>(name_.size()));
         return *name ? S_OK : E_OUTOFMEMORY;
     }
 

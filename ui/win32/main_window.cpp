@@ -175,10 +175,6 @@ bool MainWindow::Create(HINSTANCE instance) {
         return false;
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     g_window = window_;
-    // Every move of the focus on this thread passes here first. The window
-    // cannot ask where the focus was when it loses the keyboard: minimising
-    // takes the focus away before it says so.
-    focusHook_ = SetWindowsHookExW(WH_CBT, FocusHook, nullptr, GetCurrentThreadId());
 
     std::vector<const FormControl*> all;
     for (const FormControl& control : FormControls())
@@ -241,6 +237,12 @@ bool MainWindow::Create(HINSTANCE instance) {
 
     ArrangeZOrder();
     NameForAssistiveTechnology();
+    // Every move of the focus on this thread passes here first. The window
+    // cannot ask where the focus was when it loses the keyboard: minimising
+    // takes the focus away before it says so. Set once the controls exist:
+    // under Wine each event a hook sees costs a round trip to the server,
+    // and every control created is one.
+    focusHook_ = SetWindowsHookExW(WH_CBT, FocusHook, nullptr, GetCurrentThreadId());
     return true;
 }
 
