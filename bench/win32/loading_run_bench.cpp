@@ -34,6 +34,15 @@ double Ms(int64_t ns) {
     return static_cast<double>(ns) / 1e6;
 }
 
+double CpuMs() {
+    FILETIME created, exited, kernel, user;
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    const auto ms = [](FILETIME t) {
+        return static_cast<double>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e4;
+    };
+    return ms(kernel) + ms(user);
+}
+
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -47,6 +56,7 @@ struct Round {
     double lateMs = 0;       // time beyond 10 ms in the other gaps: the clock's lateness
     double firstTickMs = 0;  // from the window shown to the first tick
     double lastTickMs = 0;   // the last tick's routine: the list built
+    double cpuMs = 0;        // the process's processor time from the show to the list filled
     std::vector<double> gaps;
 };
 
@@ -65,9 +75,11 @@ Round Run() {
     sim::OnWindowCreated();
     window->Show();
     const int64_t shown = MainWindow::NowNs();
+    const double cpuAtShow = CpuMs();
     while (window->TimerPeriod(u"时钟__1") != 0 && MainWindow::NowNs() - shown < kPatienceNs && app::PumpOneMessage()) {
     }
     const int64_t filled = MainWindow::NowNs();
+    round.cpuMs = CpuMs() - cpuAtShow;
     if (window->TimerPeriod(u"时钟__1") != 0) {
         std::printf("the list did not fill within %lld s\n", static_cast<long long>(kPatienceNs / 1'000'000'000));
         std::exit(1);
@@ -97,19 +109,21 @@ int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
-    std::vector<double> runs, shows, held, late, first, last, gaps;
+    std::vector<double> runs, shows, held, late, first, last, cpu, gaps;
     for (int i = 0; i < rounds; ++i) {
         const Round round = Run();
         std::printf("loading run %2d: %.1f ms from shown to filled, %d ticks; show %.1f ms after the timer started, first "
-                    "tick %.1f ms after it; ticks held up %.1f ms, late %.1f ms; the last tick (the list built) %.1f ms\n",
+                    "tick %.1f ms after it; ticks held up %.1f ms, late %.1f ms; the last tick (the list built) %.1f ms; "
+                    "processor %.0f ms\n",
                     i + 1, round.shownToFilledMs, round.ticks, round.createdToShownMs, round.firstTickMs, round.heldUpMs,
-                    round.lateMs, round.lastTickMs);
+                    round.lateMs, round.lastTickMs, round.cpuMs);
         runs.push_back(round.shownToFilledMs);
         shows.push_back(round.createdToShownMs);
         held.push_back(round.heldUpMs);
         late.push_back(round.lateMs);
         first.push_back(round.firstTickMs);
         last.push_back(round.lastTickMs);
+        cpu.push_back(round.cpuMs);
         gaps.insert(gaps.end(), round.gaps.begin() + 1, round.gaps.end());
     }
     std::sort(gaps.begin(), gaps.end());
@@ -118,8 +132,8 @@ int main(int argc, char** argv) {
                 Median(runs), rounds, *std::min_element(runs.begin(), runs.end()), *std::max_element(runs.begin(), runs.end()),
                 kLinuxMedianMs, kTargetMs);
     std::printf("where it goes (medians): show %.1f ms after the timer started, first tick %.1f ms after the show, "
-                "ticks held up %.1f ms, ticks late %.1f ms, the list built %.1f ms\n",
-                Median(shows), Median(first), Median(held), Median(late), Median(last));
+                "ticks held up %.1f ms, ticks late %.1f ms, the list built %.1f ms; processor time over the run %.0f ms\n",
+                Median(shows), Median(first), Median(held), Median(late), Median(last), Median(cpu));
     std::printf("tick spacing: min %.2f ms, median %.2f ms, 90th %.2f ms, 99th %.2f ms, max %.2f ms\n", gaps.front(),
                 gaps[gaps.size() / 2], gaps[gaps.size() * 9 / 10], gaps[gaps.size() * 99 / 100], gaps.back());
     return 0;
