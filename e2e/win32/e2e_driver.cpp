@@ -773,9 +773,10 @@ void ScenarioTour(const std::wstring& directory) {
     for (int page = 0; page < 4; ++page) {
         program.PickPage(page);
         if (page == 1)
-            WaitFor([&] { return SendMessageW(program.At(u"超级列表框1"), LVM_GETITEMCOUNT, 0, 0) == 100; },
-                    "the list to hold 100 rows");
-        program.WaitUntilPainted();
+            Check(WaitFor([&] { return SendMessageW(program.At(u"超级列表框1"), LVM_GETITEMCOUNT, 0, 0) == 100; },
+                          "the list to hold 100 rows"),
+                  "the list holds 100 rows");
+        Check(program.WaitUntilPainted(), "page " + std::to_string(page + 1) + " is painted");
         const std::wstring base = directory + L"\\page" + std::to_wstring(page + 1);
         HANDLE ready = CreateFileW((base + L".ready").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         CloseHandle(ready);
