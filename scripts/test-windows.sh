@@ -26,6 +26,8 @@ source scripts/wine-session.sh
 trap stop_wine_session EXIT
 start_wine_session 1280 800
 # One at a time: the end-to-end drivers find the program's window by its title.
+# Each test waits for its events itself, with bounds of a minute or more;
+# ctest's limits (--timeout, and the tests' TIMEOUT) only catch a hang.
 (cd build-windows && ctest --output-on-failure --timeout 600 -j1)
 
 echo "== Screenshots of every page under Wine"

@@ -1,25 +1,40 @@
 #!/usr/bin/env bash
 # Screenshots of every page of qorvane-seo.exe under Wine, on the desktop the
 # caller started (scripts/wine-session.sh): the end-to-end driver shows each
-# page in turn and waits while the whole screen is captured.
+# page in turn, painted, and waits while the whole screen is captured.
 #   scripts/windows-screenshots.sh BUILD_DIR OUT_DIR
 set -euo pipefail
 build=$1
 out=$2
+# The bound of each wait, in seconds: longer than the driver's own waits for
+# the program's first start (180 s) and a page painted (60 s).
+patience=${SCREENSHOT_PATIENCE:-300}
 mkdir -p "$out"
 rm -f "$out"/page*.ready "$out"/page*.done "$out"/page*.png
 wine "$build/bin/e2e_driver.exe" tour "$(winepath -w "$out")" >"$out/tour.log" 2>&1 &
 driver=$!
+fail() {
+    echo "windows-screenshots: $1" >&2
+    echo "---- $out/tour.log" >&2
+    cat "$out/tour.log" >&2
+    kill "$driver" 2>/dev/null || true
+    exit 1
+}
 for page in 1 2 3 4; do
-    for _ in $(seq 600); do
-        [ -e "$out/page$page.ready" ] && break
-        kill -0 "$driver" 2>/dev/null || break
+    deadline=$((SECONDS + patience))
+    until [ -e "$out/page$page.ready" ]; do
+        kill -0 "$driver" 2>/dev/null || fail "the driver ended before page $page was shown"
+        [ "$SECONDS" -lt "$deadline" ] || fail "timed out after $patience s waiting for page $page to be shown"
         sleep 0.1
     done
-    [ -e "$out/page$page.ready" ] || { cat "$out/tour.log"; echo "page $page was not shown" >&2; exit 1; }
     import -window root "$out/page$page.png"
     touch "$out/page$page.done"
 done
-wait "$driver"
+deadline=$((SECONDS + patience))
+while kill -0 "$driver" 2>/dev/null; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "timed out after $patience s waiting for the driver to close the program"
+    sleep 0.1
+done
+wait "$driver" || fail "the tour failed"
 rm -f "$out"/page*.ready "$out"/page*.done
 echo "screenshots in $out"

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,39 @@ void RunFor(double ms) {
     }
 }
 
+// Handles every message waiting, and those they bring on, until none is left.
+void Drain() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+BOOL CALLBACK NeedsPaint(HWND hwnd, LPARAM found) {
+    if (IsWindowVisible(hwnd) && GetUpdateRect(hwnd, nullptr, FALSE))
+        *reinterpret_cast<bool*>(found) = true;
+    return TRUE;
+}
+
+// Runs the message loop until the window has nothing left to paint; a
+// bound of 60 s only guards against a hang.
+void RunUntilPainted(HWND window) {
+    const double until = NowMs() + 60'000;
+    for (;;) {
+        Drain();
+        bool unpainted = GetUpdateRect(window, nullptr, FALSE) != FALSE;
+        EnumChildWindows(window, NeedsPaint, reinterpret_cast<LPARAM>(&unpainted));
+        if (!unpainted)
+            return;
+        if (NowMs() > until) {
+            std::printf("timed out after 60 s waiting for the window to be painted\n");
+            std::exit(1);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
 void SetClipboard(const std::wstring& text) {
     OpenClipboard(nullptr);
     EmptyClipboard();
@@ -59,7 +93,7 @@ void Measure(const char* kind, const std::wstring& text) {
     window->Show();
     HWND box = window->Control(u"编辑框2");
     SetFocus(box);
-    RunFor(300);
+    RunUntilPainted(window->Handle());
 
     SetClipboard(text);
     double started = NowMs();
@@ -89,7 +123,7 @@ void Measure(const char* kind, const std::wstring& text) {
                 keys[keys.size() / 2], keys.size(), keys.back(), idle);
     std::fflush(stdout);
     window->Close();
-    RunFor(100);
+    Drain();
 }
 
 }  // namespace

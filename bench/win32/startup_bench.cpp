@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,15 @@ struct Round {
     double loadingMs = -1;  // window visible to 100 list rows (the program only)
 };
 
+// The bound of every wait for a window, the list or a process: it only
+// guards against a hang (the first start in a fresh prefix takes longest).
+constexpr double kPatienceMs = 180'000;
+
+[[noreturn]] void GiveUp(const char* what) {
+    std::printf("timed out after %.0f s waiting for %s\n", kPatienceMs / 1000, what);
+    std::exit(1);
+}
+
 Round Measure(const wchar_t* exe, const wchar_t* arguments, const wchar_t* title, bool program) {
     Round round;
     STARTUPINFOW startup{};
@@ -46,10 +56,12 @@ Round Measure(const wchar_t* exe, const wchar_t* arguments, const wchar_t* title
     if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
         return round;
     HWND window = nullptr;
-    while (NowMs() - start < 60000) {
+    for (;;) {
         window = FindWindowW(nullptr, title);
         if (window && IsWindowVisible(window))
             break;
+        if (NowMs() - start > kPatienceMs)
+            GiveUp("the window to be shown");
         Sleep(1);
     }
     const double shown = NowMs();
@@ -59,22 +71,29 @@ Round Measure(const wchar_t* exe, const wchar_t* arguments, const wchar_t* title
         HWND list = nullptr;
         for (HWND page = FindWindowExW(tabs, nullptr, nullptr, nullptr); page && !list; page = GetWindow(page, GW_HWNDNEXT))
             list = FindWindowExW(page, nullptr, WC_LISTVIEWW, nullptr);
+        if (!list)
+            GiveUp("the proxy list");
         // Asking the list is a message the program's thread must answer between
         // its ticks: asked every 5 ms, the question costs the run little.
-        while (list && NowMs() - shown < 60000 && SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) < 100)
+        while (SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) < 100) {
+            if (NowMs() - shown > kPatienceMs)
+                GiveUp("the list to hold 100 rows");
             Sleep(5);
+        }
         round.loadingMs = NowMs() - shown;
     } else {
-        Sleep(1100);  // the same settling time as the program's loading run
+        Sleep(1100);  // the same settling time as the program's loading run, for a fair peak
     }
-    Sleep(200);
+    Sleep(200);  // what start-up still allocates, before the peak is read
     PROCESS_MEMORY_COUNTERS memory{};
     memory.cb = sizeof memory;
     GetProcessMemoryInfo(info.hProcess, &memory, sizeof memory);
     round.peakMb = static_cast<double>(memory.PeakWorkingSetSize) / (1024.0 * 1024.0);
     PostMessageW(window, WM_CLOSE, 0, 0);
-    if (WaitForSingleObject(info.hProcess, 10000) != WAIT_OBJECT_0)
+    if (WaitForSingleObject(info.hProcess, static_cast<DWORD>(kPatienceMs)) != WAIT_OBJECT_0) {
         TerminateProcess(info.hProcess, 1);
+        GiveUp("the process to end after its window was closed");
+    }
     CloseHandle(info.hProcess);
     CloseHandle(info.hThread);
     return round;
@@ -88,7 +107,7 @@ double Median(std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
     std::vector<double> programStart, bareStart, labelStart, programPeak, barePeak, labelPeak, loading;
     for (int i = 0; i < rounds; ++i) {
         // Alternating, so both see the same state of the machine.
@@ -115,7 +134,9 @@ int main(int argc, char** argv) {
                 "peak %.2f MB (program ratio %.3f)\n",
                 Median(labelStart), Median(programStart) / Median(labelStart), Median(labelPeak),
                 Median(programPeak) / Median(labelPeak));
-    std::printf("loading run, window shown to 100 rows: median %.1f ms (min %.1f, max %.1f)\n", Median(loading),
-                *std::min_element(loading.begin(), loading.end()), *std::max_element(loading.begin(), loading.end()));
+    std::printf("loading run, window shown to 100 rows: median %.1f ms over %d rounds (min %.1f, max %.1f); Linux 1029.8 ms; "
+                "target 1060 ms\n",
+                Median(loading), rounds, *std::min_element(loading.begin(), loading.end()),
+                *std::max_element(loading.begin(), loading.end()));
     return 0;
 }

@@ -5,18 +5,31 @@
 //
 //   e2e_driver run          start-up, the proxy list, a run to the daily limit, Esc
 //   e2e_driver close-early  Esc during the loading run
-//   e2e_driver window       the frame, place, size and pages; with --dpi N, at N dots per inch
+//   e2e_driver window       the frame, place, size and pages, and the border of every edit
+//                           box of page 1 on screen (at the prefix's dots per inch)
+//   e2e_driver focus        the focus after each message box, closed by Enter, Esc and a
+//                           click, and after a box over a box, with keys and clicks as
+//                           the keyboard and mouse send them
+//   e2e_driver minimise     the focus after minimise and restore
+//   e2e_driver accessibility the names and roles a screen reader reads, asked from this
+//                           process as a screen reader asks them
 //   e2e_driver tour DIR     shows each page in turn for a screenshot: writes DIR\pageN.ready
 //                           and waits for DIR\pageN.done
 //
-// Prints what it checks; exits 0 when every check held.
+// Every wait is for an event (a window, a box, the focus, a text, the process's
+// end), polled with a generous bound that only guards against a hang; a wait
+// that runs out says what it waited for and what it saw. Prints what it
+// checks; exits 0 when every check held.
 #include <windows.h>
 #include <commctrl.h>
+#include <oleacc.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/form.h"
@@ -25,6 +38,12 @@ namespace {
 
 int g_failures = 0;
 int g_dpi = 96;
+
+// The bound of every wait for an event: long enough for a machine busy with
+// other work, short of a test's own time limit. The program's first start in
+// a fresh prefix gets longer.
+constexpr int kPatienceMs = 60'000;
+constexpr int kColdStartMs = 180'000;
 
 void Check(bool ok, const std::string& what) {
     std::printf("%s: %s\n", ok ? "ok" : "FAIL", what.c_str());
@@ -56,11 +75,16 @@ int64_t NowMs() {
     return static_cast<int64_t>(GetTickCount64());
 }
 
-bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
+// Polls `done` until it holds; false when `timeoutMs` ran out first, after
+// saying what was awaited.
+bool WaitFor(const std::function<bool()>& done, const std::string& what, int timeoutMs = kPatienceMs) {
     const int64_t deadline = NowMs() + timeoutMs;
     while (!done()) {
-        if (NowMs() > deadline)
+        if (NowMs() > deadline) {
+            std::printf("   timed out after %d s waiting for %s\n", timeoutMs / 1000, what.c_str());
+            std::fflush(stdout);
             return false;
+        }
         Sleep(10);
     }
     return true;
@@ -72,7 +96,7 @@ int Scale(int length) {
 
 std::wstring TextOf(HWND hwnd) {
     wchar_t text[1024] = {};
-    SendMessageTimeoutW(hwnd, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, nullptr);
+    SendMessageTimeoutW(hwnd, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, kPatienceMs, nullptr);
     return text;
 }
 
@@ -104,6 +128,51 @@ private:
     size_t size_;
 };
 
+// The colours of a rectangle of the screen as the user sees it (0xRRGGBB),
+// read back from the display.
+class ScreenCapture {
+public:
+    explicit ScreenCapture(RECT rect) : width_(rect.right - rect.left), height_(rect.bottom - rect.top) {
+        HDC screen = GetDC(nullptr);
+        HDC memory = CreateCompatibleDC(screen);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width_;
+        info.bmiHeader.biHeight = -height_;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        BitBlt(memory, 0, 0, width_, height_, screen, rect.left, rect.top, SRCCOPY);
+        SelectObject(memory, old);
+        const auto* pixels = static_cast<const uint32_t*>(bits);
+        pixels_.assign(pixels, pixels + static_cast<size_t>(width_) * static_cast<size_t>(height_));
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        ReleaseDC(nullptr, screen);
+    }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    uint32_t At(int x, int y) const { return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] & 0xFFFFFF; }
+
+private:
+    int width_;
+    int height_;
+    std::vector<uint32_t> pixels_;
+};
+
+std::string Hex(uint32_t colour) {
+    char text[16];
+    std::snprintf(text, sizeof text, "#%06X", colour);
+    return text;
+}
+
+BOOL CALLBACK AddWindow(HWND hwnd, LPARAM windows) {
+    reinterpret_cast<std::vector<HWND>*>(windows)->push_back(hwnd);
+    return TRUE;
+}
+
 class Program {
 public:
     void Start() {
@@ -119,18 +188,18 @@ public:
         const std::wstring title = Wide(ui::kWindowTitle);
         const bool shown = WaitFor([&] {
             window_ = FindWindowW(nullptr, title.c_str());
-            return window_ && IsWindowVisible(window_);
-        }, 60000);
-        if (!shown)
-            Fatal("the window did not appear");
+            return (window_ && IsWindowVisible(window_)) || WaitForSingleObject(info_.hProcess, 0) == WAIT_OBJECT_0;
+        }, "the program's window \"" + Utf8(title) + "\" to be shown", kColdStartMs);
+        if (!shown || !window_ || !IsWindowVisible(window_))
+            Fatal("the window did not appear" + std::string(shown ? ": the program ended" : ""));
         Check(true, "the window \"" + Utf8(title) + "\" is shown");
     }
 
     HWND Window() const { return window_; }
     DWORD Pid() const { return info_.dwProcessId; }
 
-    // The control of the form with this name, found where it is on screen.
-    HWND At(std::u16string_view name) const {
+    // Where the form puts a control, on the screen.
+    RECT Place(std::u16string_view name) const {
         POINT topLeft{0, 0};
         SIZE size{0, 0};
         std::u16string_view look = name;
@@ -148,9 +217,15 @@ public:
                 break;
             }
         }
-        POINT centre{Scale(topLeft.x) + Scale(size.cx) / 2, Scale(topLeft.y) + Scale(size.cy) / 2};
-        ClientToScreen(window_, &centre);
-        HWND hwnd = WindowFromPoint(centre);
+        RECT rect{Scale(topLeft.x), Scale(topLeft.y), Scale(topLeft.x + size.cx), Scale(topLeft.y + size.cy)};
+        MapWindowPoints(window_, HWND_DESKTOP, reinterpret_cast<POINT*>(&rect), 2);
+        return rect;
+    }
+
+    // The control of the form with this name, found where it is on screen.
+    HWND At(std::u16string_view name) const {
+        const RECT rect = Place(name);
+        HWND hwnd = WindowFromPoint(POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
         wchar_t className[64] = {};
         GetClassNameW(GetParent(hwnd), className, 64);
         if (lstrcmpiW(className, WC_COMBOBOXW) == 0)
@@ -172,7 +247,8 @@ public:
         return titles;
     }
 
-    // Clicks the tab of page `index` with the mouse.
+    // Clicks the tab of page `index` with the mouse, and waits until the
+    // page's first control is on screen.
     void PickPage(int index) const {
         HWND tabs = Tabs();
         RemoteBuffer remote(Pid(), sizeof(RECT));
@@ -182,9 +258,13 @@ public:
         const LPARAM point = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
         PostMessageW(tabs, WM_LBUTTONDOWN, MK_LBUTTON, point);
         PostMessageW(tabs, WM_LBUTTONUP, 0, point);
-        const bool picked = WaitFor([&] { return SendMessageW(tabs, TCM_GETCURSEL, 0, 0) == index; }, 5000);
-        Check(picked, "page " + std::to_string(index + 1) + " picked by a click on its tab");
-        Sleep(200);
+        const std::string page = "page " + std::to_string(index + 1);
+        const bool picked = WaitFor([&] { return SendMessageW(tabs, TCM_GETCURSEL, 0, 0) == index; }, page + " to be picked");
+        Check(picked, page + " picked by a click on its tab");
+        const char16_t* first = index == 0 ? u"编辑框1" : index == 1 ? u"超级列表框1" : nullptr;
+        if (first)
+            Check(WaitFor([&] { HWND c = At(first); return c && IsWindowVisible(c); }, "the controls of " + page + " to show"),
+                  page + " shows its controls");
     }
 
     std::wstring Cell(HWND list, int row, int column) const {
@@ -208,8 +288,7 @@ public:
         return text;
     }
 
-    // Types text into a box as the keyboard would: one character message per
-    // UTF-16 unit, into the box with the focus.
+    // Types text into a box with character messages: one per UTF-16 unit.
     void Type(HWND box, const std::wstring& text) const {
         PostMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
         PostMessageW(box, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
@@ -222,50 +301,177 @@ public:
         PostMessageW(target, WM_KEYUP, key, 0xC0000001);
     }
 
-    // The open message box of the program, or null.
-    HWND MessageBox() const {
+    // ---- input as the keyboard and the mouse give it: to the window with
+    // the focus, and to the window under the pointer.
+
+    static void Key(WORD key) {
+        INPUT input[2]{};
+        input[0].type = INPUT_KEYBOARD;
+        input[0].ki.wVk = key;
+        input[1] = input[0];
+        input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(2, input, sizeof(INPUT));
+    }
+
+    static void KeyText(const std::wstring& text) {
+        for (wchar_t c : text) {
+            INPUT input[2]{};
+            input[0].type = INPUT_KEYBOARD;
+            input[0].ki.wScan = c;
+            input[0].ki.dwFlags = KEYEVENTF_UNICODE;
+            input[1] = input[0];
+            input[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+            SendInput(2, input, sizeof(INPUT));
+        }
+    }
+
+    // A left click in the middle of a window.
+    static void Click(HWND hwnd) {
+        RECT rect{};
+        GetWindowRect(hwnd, &rect);
+        SetCursorPos((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        INPUT input[2]{};
+        input[0].type = INPUT_MOUSE;
+        input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+        input[1].type = INPUT_MOUSE;
+        input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        SendInput(2, input, sizeof(INPUT));
+    }
+
+    // ---- the program's input state, as the system keeps it for its thread
+
+    GUITHREADINFO Input() const {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        GetGUIThreadInfo(GetWindowThreadProcessId(window_, nullptr), &info);
+        return info;
+    }
+
+    // What a window is, for a report: the form's name of a control of page
+    // 1, or its class and text.
+    std::string Describe(HWND hwnd) const {
+        if (!hwnd)
+            return "nothing";
+        if (hwnd == window_)
+            return "the main window";
+        RECT rect{};
+        GetWindowRect(hwnd, &rect);
+        for (const ui::FormControl& control : ui::FormControls()) {
+            if (control.kind == ui::Kind::Timer || control.hidden || control.parent == u"选择夹1.2")
+                continue;
+            const RECT place = Place(control.name);
+            if (place.left == rect.left && place.top == rect.top && place.right == rect.right && At(control.name) == hwnd)
+                return Utf8(std::wstring(control.name.begin(), control.name.end()));
+        }
+        wchar_t className[64] = {};
+        GetClassNameW(hwnd, className, 64);
+        return std::string(GetParent(hwnd) ? "a window " : "a top-level window ") + Utf8(className) + " \""
+               + Utf8(TextOf(hwnd)) + "\"";
+    }
+
+    std::string DescribeInput() const {
+        const GUITHREADINFO input = Input();
+        return "active: " + Describe(input.hwndActive) + ", focus: " + Describe(input.hwndFocus);
+    }
+
+    // Waits until `active` is the program's active window and `focus` has
+    // the keyboard focus; checks that it came.
+    void ExpectFocus(HWND active, HWND focus, const std::string& what) const {
+        const std::string before = DescribeInput();
+        const bool came = WaitFor([&] {
+            const GUITHREADINFO input = Input();
+            return input.hwndActive == active && input.hwndFocus == focus;
+        }, what);
+        Check(came, what + (came ? "" : " (at first " + before + "; in the end " + DescribeInput() + ")"));
+    }
+
+    void ExpectFocus(HWND focus, const std::string& what) const { ExpectFocus(window_, focus, what); }
+
+    // ---- message boxes
+
+    // The open message box of the program that shows `text` (any text when
+    // empty), or null.
+    HWND MessageBox(const std::wstring& text = {}) const {
         HWND box = nullptr;
         while ((box = FindWindowExW(nullptr, box, L"#32770", L"信息：")) != nullptr) {
             DWORD pid = 0;
             GetWindowThreadProcessId(box, &pid);
-            if (pid == Pid() && IsWindowVisible(box))
+            if (pid == Pid() && IsWindowVisible(box) && (text.empty() || TextOf(GetDlgItem(box, 0xFFFF)) == text))
                 return box;
         }
         return nullptr;
     }
 
-    // Waits for a message box, checks it and presses its one button.
-    void AnswerMessageBox(const std::wstring& expected) const {
+    // Waits for the box that shows `expected` to open and to take the
+    // keyboard, with its button renamed; checks what it shows. Null when it
+    // did not come.
+    HWND ExpectMessageBox(const std::wstring& expected) const {
         HWND box = nullptr;
-        if (!WaitFor([&] { return (box = MessageBox()) != nullptr; }, 20000)) {
-            Check(false, "a message box \"" + Utf8(expected) + "\" opens");
-            return;
-        }
-        Sleep(100);
-        Check(TextOf(GetDlgItem(box, 0xFFFF)) == expected, "the message box says \"" + Utf8(expected) + "\"");
+        const bool opened = WaitFor([&] {
+            box = MessageBox(expected);
+            return box && TextOf(GetDlgItem(box, IDOK)) == L"确定" && Input().hwndActive == box;
+        }, "a message box \"" + Utf8(expected) + "\" to open and take the keyboard");
+        Check(opened, "a message box \"" + Utf8(expected) + "\" opens"
+                          + (opened ? "" : " (" + (box ? "open, " + DescribeInput() : "none open") + ")"));
+        if (!opened)
+            return nullptr;
         int buttons = 0;
-        HWND ok = nullptr;
         for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
             wchar_t className[32] = {};
             GetClassNameW(child, className, 32);
-            if (lstrcmpiW(className, L"Button") == 0 && IsWindowVisible(child)) {
+            if (lstrcmpiW(className, L"Button") == 0 && IsWindowVisible(child))
                 ++buttons;
-                ok = child;
-            }
         }
-        Check(buttons == 1 && TextOf(ok) == L"确定", "one button, \"确定\"");
+        Check(buttons == 1, "one button, \"确定\"");
         Check(!IsWindowEnabled(window_), "the main window takes no input while the box is open");
         Check(GetWindow(box, GW_OWNER) == nullptr, "the box has no owner window");
-        PostMessageW(ok, BM_CLICK, 0, 0);
-        Check(WaitFor([&] { return !IsWindow(box); }, 10000), "the box closes when its button is pressed");
-        WaitFor([&] { return IsWindowEnabled(window_) != FALSE; }, 5000);
+        return box;
+    }
+
+    // Waits until a box is gone and the program has finished handling its
+    // close: a message sent to its thread is answered only from its loop.
+    void ExpectClosed(HWND box, const std::string& how) const {
+        Check(WaitFor([&] { return !IsWindow(box); }, "the message box to close (" + how + ")"), "the box closes (" + how + ")");
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_NORMAL, kPatienceMs, &result);
+    }
+
+    // Waits for a message box, checks it and presses its one button.
+    void AnswerMessageBox(const std::wstring& expected) const {
+        HWND box = ExpectMessageBox(expected);
+        if (!box)
+            return;
+        PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+        ExpectClosed(box, "its button pressed");
+    }
+
+    // ---- painting
+
+    // Waits until the program has painted everything: no window of it is
+    // left with a part to paint, and its thread, gone idle since, has put
+    // its paint on the screen.
+    bool WaitUntilPainted() const {
+        const bool painted = WaitFor([&] {
+            std::vector<HWND> windows{window_};
+            EnumChildWindows(window_, &AddWindow, reinterpret_cast<LPARAM>(&windows));
+            for (HWND hwnd : windows) {
+                if (IsWindowVisible(hwnd) && GetUpdateRect(hwnd, nullptr, FALSE))
+                    return false;
+            }
+            return true;
+        }, "the window to be painted");
+        for (int trip = 0; trip < 2; ++trip) {
+            DWORD_PTR result = 0;
+            SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_NORMAL, kPatienceMs, &result);
+        }
+        return painted;
     }
 
     // Waits for the process to end; returns its exit code.
     DWORD Finish() {
-        if (WaitForSingleObject(info_.hProcess, 30000) != WAIT_OBJECT_0) {
+        if (WaitForSingleObject(info_.hProcess, kPatienceMs) != WAIT_OBJECT_0) {
             TerminateProcess(info_.hProcess, 99);
-            Fatal("the program did not end");
+            Fatal("the program did not end within " + std::to_string(kPatienceMs / 1000) + " s");
         }
         DWORD code = 0;
         GetExitCodeProcess(info_.hProcess, &code);
@@ -287,9 +493,10 @@ void ScenarioRun() {
     program.PickPage(1);
     HWND list = program.At(u"超级列表框1");
     Check(list && IsWindowVisible(list), "page 全国代理IP shows the list");
-    const bool filled = WaitFor([&] { return SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 100; }, 30000);
+    const bool filled = WaitFor([&] { return SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 100; }, "the list to hold 100 rows");
     Check(filled, "the list fills with 100 rows");
     std::printf("   the list filled %lld ms after the window was shown\n", static_cast<long long>(NowMs() - shownAt));
+    // Watched for a while: nothing more comes.
     Sleep(300);
     Check(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 100, "and stays at 100 rows");
     Check(program.Cell(list, 0, 0) == L"1" && program.Cell(list, 99, 0) == L"100", "ids run from 1 to 100");
@@ -309,13 +516,16 @@ void ScenarioRun() {
     program.AnswerMessageBox(L"关键词与标题不能为空");
 
     program.Type(keyword, L"手机 SEO");
-    Check(WaitFor([&] { return TextOf(keyword) == L"手机 SEO"; }, 5000), "the typed keyword is in the box");
+    Check(WaitFor([&] { return TextOf(keyword) == L"手机 SEO"; }, "the typed keyword in 编辑框1"), "the typed keyword is in the box");
     SendMessageW(count, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"48"));
     PostMessageW(start, BM_CLICK, 0, 0);
     program.AnswerMessageBox(L"已开始优化");
-    Check(WaitFor([&] { return TextOf(count) == L"49"; }, 5000), "a tick a second later: 49");
+    Check(WaitFor([&] { return TextOf(count) != L"48"; }, "the first tick of the run"), "a tick after the box: "
+          + Utf8(TextOf(count)));
+    Check(TextOf(count) == L"49", "the first tick counts 49");
     program.AnswerMessageBox(L"每天只能优化50次，请明天再试");
     Check(TextOf(count) == L"50" && TextOf(program.At(u"编辑框6")) == L"2", "row 1 stops at 50, row 2 at 2");
+    // Watched for longer than a period of the click timer: nothing more comes.
     Sleep(1500);
     Check(program.MessageBox() == nullptr && TextOf(count) == L"50", "no tick and no message after the limit");
 
@@ -328,6 +538,34 @@ void ScenarioCloseEarly() {
     program.Start();
     program.PressKey(program.At(u"编辑框2"), VK_ESCAPE);
     Check(program.Finish() == 0, "Esc during the loading run: the program exits with code 0");
+}
+
+// The border of an edit box on screen: its top rows have the colours of its
+// left column and its bottom rows those of its right column, all along, so
+// nothing drawn after the box (a group box's frame or face) covers it.
+void CheckEditBorder(const Program& program, std::u16string_view name) {
+    const std::string label = Utf8(std::wstring(name.begin(), name.end()));
+    HWND box = program.At(name);
+    RECT rect{};
+    GetWindowRect(box, &rect);
+    const ScreenCapture shot(rect);
+    const int w = shot.Width();
+    const int h = shot.Height();
+    std::string wrong;
+    for (int depth = 0; depth < 2 && wrong.empty(); ++depth) {
+        const uint32_t top = shot.At(depth, h / 2);
+        const uint32_t bottom = shot.At(w - 1 - depth, h / 2);
+        for (int x = 2; x < w - 2 && wrong.empty(); ++x) {
+            if (shot.At(x, depth) != top)
+                wrong = "row " + std::to_string(depth) + " at x " + std::to_string(x) + " is " + Hex(shot.At(x, depth))
+                        + ", its left edge " + Hex(top);
+            else if (shot.At(x, h - 1 - depth) != bottom)
+                wrong = "row " + std::to_string(h - 1 - depth) + " at x " + std::to_string(x) + " is "
+                        + Hex(shot.At(x, h - 1 - depth)) + ", its right edge " + Hex(bottom);
+        }
+    }
+    Check(wrong.empty(), label + ": its border on screen is whole at " + std::to_string(g_dpi) + " dpi"
+                             + (wrong.empty() ? "" : " (" + wrong + ")"));
 }
 
 void ScenarioWindow() {
@@ -358,8 +596,175 @@ void ScenarioWindow() {
     Check(TextOf(program.At(u"编辑框3")) == L"0" && TextOf(program.At(u"组合框1")) == L"xp"
               && TextOf(program.At(u"组合框2")) == L"一词一换" && TextOf(program.At(u"组合框4")).empty(),
           "initial texts of the grid and the combo boxes");
+    // Every edit box of page 1 as painted at start-up: the group boxes that
+    // hold them paint nothing over them.
+    Check(program.WaitUntilPainted(), "the window is painted");
+    for (const ui::FormControl& control : ui::FormControls()) {
+        if (control.kind == ui::Kind::EditBox && !control.hidden)
+            CheckEditBorder(program, control.name);
+    }
     SendMessageW(window, WM_CLOSE, 0, 0);
     Check(program.Finish() == 0, "closed with its close box: exit code 0");
+}
+
+// The focus after every message box, closed by Enter, Esc and a click: it
+// comes back to the control that had it when the box opened, with keys and
+// clicks as the keyboard and mouse give them.
+void ScenarioFocus() {
+    Program program;
+    program.Start();
+    HWND keyword = program.At(u"编辑框1");
+    HWND count = program.At(u"编辑框3");
+    HWND start = program.At(u"按钮1");
+    const auto setCount = [&](const wchar_t* text) { SendMessageW(count, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)); };
+    program.ExpectFocus(keyword, "the window takes the keyboard with the focus in 编辑框1");
+
+    // A click on the start button gives it the focus; the empty grid is
+    // refused. Enter closes the box.
+    Program::Click(start);
+    HWND box = program.ExpectMessageBox(L"关键词与标题不能为空");
+    if (box) {
+        Program::Key(VK_RETURN);
+        program.ExpectClosed(box, "Enter");
+    }
+    program.ExpectFocus(start, "after the box closed by Enter, the focus is back on 按钮1");
+
+    // A keyword typed; the start button clicked. Esc closes the box, and the
+    // run begins far from the limit.
+    Program::Click(keyword);
+    program.ExpectFocus(keyword, "a click puts the focus in 编辑框1");
+    Program::KeyText(L"手机");
+    Check(WaitFor([&] { return TextOf(keyword) == L"手机"; }, "the typed keyword in 编辑框1"), "typed keys reach 编辑框1");
+    Program::Click(start);
+    if ((box = program.ExpectMessageBox(L"已开始优化")) != nullptr) {
+        Program::Key(VK_ESCAPE);
+        program.ExpectClosed(box, "Esc");
+    }
+    program.ExpectFocus(start, "after the box closed by Esc, the focus is back on 按钮1");
+
+    // The limit message, opened by a tick of the click timer while the focus
+    // is in a box. A click on its button closes it.
+    Program::Click(keyword);
+    program.ExpectFocus(keyword, "a click puts the focus in 编辑框1");
+    setCount(L"49");  // the next tick reaches the limit
+    if ((box = program.ExpectMessageBox(L"每天只能优化50次，请明天再试")) != nullptr) {
+        Program::Click(GetDlgItem(box, IDOK));
+        program.ExpectClosed(box, "a click");
+    }
+    program.ExpectFocus(keyword, "after the limit message from a tick closed by a click, the focus is back in 编辑框1");
+    Program::KeyText(L"1");
+    Check(WaitFor([&] { return TextOf(keyword) == L"手机1"; }, "the next typed key in 编辑框1"), "and keys go to it");
+
+    // A box over a box: with the run going, start clicked again opens the
+    // start message, and a tick behind it opens the limit message over it.
+    setCount(L"0");
+    Program::Click(start);
+    if ((box = program.ExpectMessageBox(L"已开始优化")) != nullptr) {
+        Program::Key(VK_RETURN);
+        program.ExpectClosed(box, "Enter");
+    }
+    program.ExpectFocus(start, "after the box closed by Enter, the focus is back on 按钮1");
+    Program::Click(start);
+    HWND outer = program.ExpectMessageBox(L"已开始优化");
+    setCount(L"49");  // the next tick, behind the open box, reaches the limit
+    HWND inner = program.ExpectMessageBox(L"每天只能优化50次，请明天再试");
+    if (outer && inner) {
+        Check(IsWindowVisible(outer) != FALSE, "the limit message opened over the start message");
+        Program::Key(VK_ESCAPE);
+        program.ExpectClosed(inner, "Esc");
+        program.ExpectFocus(outer, GetDlgItem(outer, IDOK), "the start message under it has the keyboard again");
+        Program::Click(GetDlgItem(outer, IDOK));
+        program.ExpectClosed(outer, "a click");
+        program.ExpectFocus(start, "after both boxes closed, the focus is back on 按钮1");
+        // Closing the start message started the click timer anew: its first
+        // tick reaches the limit once more.
+        if ((box = program.ExpectMessageBox(L"每天只能优化50次，请明天再试")) != nullptr) {
+            Program::Key(VK_RETURN);
+            program.ExpectClosed(box, "Enter");
+        }
+        program.ExpectFocus(start, "after the limit message closed by Enter, the focus is back on 按钮1");
+    }
+
+    Program::Key(VK_ESCAPE);
+    Check(program.Finish() == 0, "Esc closes the window: exit code 0");
+}
+
+// Minimised and restored, as the caption's minimise button and the taskbar
+// do it: the focus comes back to the control that had it.
+void ScenarioMinimise() {
+    Program program;
+    program.Start();
+    HWND window = program.Window();
+    HWND title = program.At(u"编辑框5");
+    program.ExpectFocus(program.At(u"编辑框1"), "the window takes the keyboard with the focus in 编辑框1");
+    Program::Click(title);
+    program.ExpectFocus(title, "a click puts the focus in 编辑框5");
+    for (int round = 1; round <= 2; ++round) {
+        const std::string when = round == 1 ? "" : " again";
+        PostMessageW(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        Check(WaitFor([&] { return IsIconic(window) != FALSE; }, "the window to be minimised"), "the window is minimised" + when);
+        PostMessageW(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+        Check(WaitFor([&] { return !IsIconic(window) && IsWindowVisible(window); }, "the window to be restored"),
+              "the window is restored" + when);
+        program.ExpectFocus(title, "after minimise and restore, the focus is back in 编辑框5");
+        const std::wstring typed(static_cast<size_t>(round), L'5');
+        Program::KeyText(L"5");
+        Check(WaitFor([&] { return TextOf(title) == typed; }, "the typed key in 编辑框5"), "and keys go to it");
+    }
+    Program::Key(VK_ESCAPE);
+    Check(program.Finish() == 0, "Esc closes the window: exit code 0");
+}
+
+// What a screen reader, another process, reads from a control: its name and
+// role, or an empty name when it has none.
+std::pair<std::wstring, std::wstring> ReadAccessible(HWND control) {
+    IAccessible* object = nullptr;
+    const HRESULT got = AccessibleObjectFromWindow(control, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&object));
+    if (FAILED(got) || !object)
+        return {L"", L"(no accessible object: " + std::to_wstring(static_cast<uint32_t>(got)) + L")"};
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    std::wstring read;
+    if (object->get_accName(self, &name) == S_OK && name)
+        read = name;
+    SysFreeString(name);
+    VARIANT role;
+    VariantInit(&role);
+    wchar_t roleText[64] = L"?";
+    if (SUCCEEDED(object->get_accRole(self, &role)) && role.vt == VT_I4)
+        GetRoleTextW(static_cast<DWORD>(role.lVal), roleText, 64);
+    object->Release();
+    return {read, roleText};
+}
+
+// The names a screen reader reads, asked from this process as it asks them:
+// the form's names, and the buttons' captions.
+void ScenarioAccessibility() {
+    Program program;
+    program.Start();
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    std::vector<std::pair<std::u16string_view, std::u16string_view>> expected;
+    for (const ui::AccessibleName& accessible : ui::AccessibleNames())
+        expected.emplace_back(accessible.control, accessible.name);
+    expected.emplace_back(u"按钮1", u"开始/停止");
+    expected.emplace_back(u"按钮2", u"暂停/继续");
+    for (int page : {0, 1}) {
+        program.PickPage(page);
+        for (const auto& [control, name] : expected) {
+            if ((control == u"超级列表框1") != (page == 1))
+                continue;
+            const auto [read, role] = ReadAccessible(program.At(control));
+            const std::wstring wanted(name.begin(), name.end());
+            Check(read == wanted, Utf8(std::wstring(control.begin(), control.end())) + " reads \"" + Utf8(read) + "\", role "
+                                      + Utf8(role) + (read == wanted ? "" : ", not \"" + Utf8(wanted) + "\""));
+        }
+    }
+    CoUninitialize();
+    SendMessageW(program.Window(), WM_CLOSE, 0, 0);
+    Check(program.Finish() == 0, "exit code 0");
 }
 
 void ScenarioTour(const std::wstring& directory) {
@@ -368,12 +773,15 @@ void ScenarioTour(const std::wstring& directory) {
     for (int page = 0; page < 4; ++page) {
         program.PickPage(page);
         if (page == 1)
-            WaitFor([&] { return SendMessageW(program.At(u"超级列表框1"), LVM_GETITEMCOUNT, 0, 0) == 100; }, 30000);
-        Sleep(500);
+            Check(WaitFor([&] { return SendMessageW(program.At(u"超级列表框1"), LVM_GETITEMCOUNT, 0, 0) == 100; },
+                          "the list to hold 100 rows"),
+                  "the list holds 100 rows");
+        Check(program.WaitUntilPainted(), "page " + std::to_string(page + 1) + " is painted");
         const std::wstring base = directory + L"\\page" + std::to_wstring(page + 1);
         HANDLE ready = CreateFileW((base + L".ready").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         CloseHandle(ready);
-        Check(WaitFor([&] { return GetFileAttributesW((base + L".done").c_str()) != INVALID_FILE_ATTRIBUTES; }, 60000),
+        Check(WaitFor([&] { return GetFileAttributesW((base + L".done").c_str()) != INVALID_FILE_ATTRIBUTES; },
+                      "the screenshot of page " + std::to_string(page + 1)),
               "screenshot of page " + std::to_string(page + 1));
     }
     SendMessageW(program.Window(), WM_CLOSE, 0, 0);
@@ -394,6 +802,12 @@ int wmain(int argc, wchar_t** argv) {
         ScenarioCloseEarly();
     else if (scenario == L"window")
         ScenarioWindow();
+    else if (scenario == L"focus")
+        ScenarioFocus();
+    else if (scenario == L"minimise")
+        ScenarioMinimise();
+    else if (scenario == L"accessibility")
+        ScenarioAccessibility();
     else if (scenario == L"tour" && argc > 2)
         ScenarioTour(argv[2]);
     else

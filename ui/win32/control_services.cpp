@@ -28,6 +28,14 @@ HWND List(ControlRef list) {
     return window.Control(list);
 }
 
+// A list about to change: its rows change at once, and it is drawn again
+// once the loop runs.
+HWND ChangingList(ControlRef list) {
+    HWND hwnd = List(list);
+    Window().HoldRedraw(hwnd);
+    return hwnd;
+}
+
 // While a message box of ShowMessage opens: its one button reads "确定"
 // whatever the language of Windows.
 LRESULT CALLBACK MessageBoxHook(int code, WPARAM wParam, LPARAM lParam) {
@@ -60,11 +68,11 @@ void AppendEditText(ControlRef control, std::string_view text) {
 }
 
 void ClearRows(ControlRef list) {
-    ListView_DeleteAllItems(List(list));
+    ListView_DeleteAllItems(ChangingList(list));
 }
 
 int32_t AddRow(ControlRef list) {
-    HWND hwnd = List(list);
+    HWND hwnd = ChangingList(list);
     LVITEMW item{};
     item.mask = LVIF_TEXT;
     item.iItem = ListView_GetItemCount(hwnd);
@@ -73,7 +81,7 @@ int32_t AddRow(ControlRef list) {
 }
 
 void SetCellText(ControlRef list, int32_t row, int32_t column, std::string_view text) {
-    HWND hwnd = List(list);
+    HWND hwnd = ChangingList(list);
     HWND header = ListView_GetHeader(hwnd);
     if (row < 0 || row >= ListView_GetItemCount(hwnd) || column < 0 || column >= Header_GetItemCount(header))
         return;  // a cell the list does not have: nothing to show it in
@@ -88,11 +96,18 @@ int32_t RowCount(ControlRef list) {
 void ShowMessage(std::string_view text) {
     // No owner and task-modal: every window of the program is disabled until
     // the box is dismissed, while the box's own loop keeps the timers ticking.
+    // The windows are enabled again only once the box is gone, too late for
+    // the system to hand them the keyboard back: the window that had it when
+    // the box opened (the main window, or a box under this one) takes it
+    // back, with the focus where it was.
     const std::wstring wide = win32::DecodeText(text);
+    HWND active = GetActiveWindow();
+    HWND focus = GetFocus();
     HHOOK hook = SetWindowsHookExW(WH_CBT, MessageBoxHook, nullptr, GetCurrentThreadId());
     MessageBoxW(nullptr, wide.c_str(), L"信息：", MB_OK | MB_TASKMODAL);
     if (hook)
         UnhookWindowsHookEx(hook);
+    MainWindow::ReturnKeyboard(active, focus);
 }
 
 values::Text ProgramText(std::u16string_view text) {

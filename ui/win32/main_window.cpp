@@ -1,7 +1,6 @@
 #include "ui/win32/main_window.h"
 
 #include <commctrl.h>
-#include <oleacc.h>
 #include <mmsystem.h>
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ui/win32/accessibility.h"
 #include "ui/win32/text_codec.h"
 #include "values/text.h"
 
@@ -21,20 +21,21 @@ constexpr wchar_t kPageClass[] = L"QorvaneSeoTabPage";
 constexpr int kFirstControlId = 100;  // above IDOK and IDCANCEL, which the dialog manager sends
 constexpr int kDroppedDownHeight = 160;
 constexpr UINT kTickMessage = WM_APP + 1;
+constexpr UINT kRedrawMessage = WM_APP + 2;
 constexpr UINT kFineTimerResolutionMs = 1;
 // Timers at or below this interval ask the system for its finest clock while
 // they run: Windows ticks in steps of 15.6 ms otherwise.
 constexpr int32_t kFineTimerIntervalMs = 50;
+// The system's clock is set this long before a tick is due, and the window's
+// thread waits out the rest in place: timers wake a millisecond or so late
+// (Wine's server counts whole milliseconds), and a late tick puts off every
+// later one, since the next may come no sooner than 10 ms after it.
+constexpr int64_t kLeadNs = 2'000'000;
 // A tick that falls due within this time is waited for in place; one due
 // later waits for the next timer message.
-constexpr int64_t kLongestHoldNs = 3'000'000;
+constexpr int64_t kLongestHoldNs = 4'000'000;
 
 HWND g_window = nullptr;
-
-// The accessibility property service (oleacc), named here rather than through
-// initguid.h, which would define every interface id of the header in this file.
-constexpr GUID kAccPropServicesClass = {0xb5f8350b, 0x0548, 0x48b1, {0xa6, 0xee, 0x88, 0xbd, 0x00, 0xb4, 0xa5, 0xe7}};
-constexpr GUID kAccPropServicesInterface = {0x6e26e776, 0x04f0, 0x495d, {0x80, 0xe4, 0x33, 0x30, 0x35, 0x2e, 0x31, 0x69}};
 
 const wchar_t* Wide(std::u16string_view text, std::wstring& storage) {
     storage.assign(text.begin(), text.end());
@@ -104,6 +105,8 @@ MainWindow* MainWindow::Instance() {
 }
 
 MainWindow::~MainWindow() {
+    if (focusHook_)
+        UnhookWindowsHookEx(focusHook_);
     if (font_)
         DeleteObject(font_);
 }
@@ -240,6 +243,12 @@ bool MainWindow::Create(HINSTANCE instance) {
 
     ArrangeZOrder();
     NameForAssistiveTechnology();
+    // Every move of the focus on this thread passes here first. The window
+    // cannot ask where the focus was when it loses the keyboard: minimising
+    // takes the focus away before it says so. Set once the controls exist:
+    // under Wine each event a hook sees costs a round trip to the server,
+    // and every control created is one.
+    focusHook_ = SetWindowsHookExW(WH_CBT, FocusHook, nullptr, GetCurrentThreadId());
     return true;
 }
 
@@ -256,8 +265,12 @@ HWND MainWindow::CreateControl(const FormControl& control, HWND parent, RECT pla
         exStyle = WS_EX_CONTROLPARENT;
         break;
     case Kind::GroupBox:
+        // A group box paints its parent's face behind its frame, across its
+        // top; clipped by its siblings, it leaves the controls it holds
+        // alone. The transparent labels, never clipped out, still show it
+        // through.
         windowClass = WC_BUTTONW;
-        style |= BS_GROUPBOX | WS_GROUP;
+        style |= BS_GROUPBOX | WS_GROUP | WS_CLIPSIBLINGS;
         exStyle = WS_EX_TRANSPARENT;
         break;
     case Kind::TransLabel:
@@ -406,24 +419,12 @@ void MainWindow::ArrangeZOrder() {
         SetWindowPos(hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-// Screen readers read these names through the accessibility property
-// service; where the system lacks it (Wine 8 answers E_NOTIMPL), a control's
-// own caption is all they get.
+// Screen readers ask each control for its name: the grid's boxes, the combo
+// boxes, 编辑框28 and the list answer the form's.
 void MainWindow::NameForAssistiveTechnology() {
-    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)))
-        return;
-    IAccPropServices* service = nullptr;
-    if (SUCCEEDED(CoCreateInstance(kAccPropServicesClass, nullptr, CLSCTX_INPROC_SERVER, kAccPropServicesInterface,
-                                   reinterpret_cast<void**>(&service)))) {
-        std::wstring name;
-        accessibleNamesSet_ = true;
-        for (const AccessibleName& accessible : AccessibleNames()) {
-            if (const Entry* entry = Find(accessible.control); entry && entry->hwnd)
-                accessibleNamesSet_ = SUCCEEDED(service->SetHwndPropStr(entry->hwnd, OBJID_CLIENT, CHILDID_SELF,
-                                                                        PROPID_ACC_NAME, Wide(accessible.name, name)))
-                                      && accessibleNamesSet_;
-        }
-        service->Release();
+    for (const AccessibleName& accessible : AccessibleNames()) {
+        if (const Entry* entry = Find(accessible.control); entry && entry->hwnd)
+            SetAccessibleName(entry->hwnd, accessible.name);
     }
 }
 
@@ -482,8 +483,10 @@ void MainWindow::Show() {
     const int left = (GetSystemMetrics(SM_CXSCREEN) - Scale(kWindowOuterSize.width)) / 2;
     const int top = (GetSystemMetrics(SM_CYSCREEN) - Scale(kWindowOuterSize.height)) / 2;
     SetWindowPos(window_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Painted by the loop, not here: the load timer is already running, and
+    // its tick messages go before the paint of each control instead of
+    // waiting for the whole window.
     ShowWindow(window_, SW_SHOWNORMAL);
-    UpdateWindow(window_);
 }
 
 int MainWindow::CurrentPage() const {
@@ -557,6 +560,18 @@ void MainWindow::AppendText(std::u16string_view control, std::string_view text) 
     entry.hasWritten = true;
 }
 
+void MainWindow::HoldRedraw(HWND control) {
+    if (std::find(redrawHeld_.begin(), redrawHeld_.end(), control) != redrawHeld_.end())
+        return;
+    // A list view with its drawing on updates its scroll bars and works out
+    // what to paint again for every row and cell: half of the loading run's
+    // last tick under Wine.
+    SendMessageW(control, WM_SETREDRAW, FALSE, 0);
+    redrawHeld_.push_back(control);
+    if (redrawHeld_.size() == 1)
+        PostMessageW(window_, kRedrawMessage, 0, 0);
+}
+
 // ---------------------------------------------------------------- timers
 
 void MainWindow::SetTimerPeriod(std::u16string_view timer, int32_t period) {
@@ -583,9 +598,9 @@ int32_t MainWindow::TimerPeriod(std::u16string_view timer) const {
 
 // The window's own timers (SetTimer) cannot serve: a timer message comes a
 // millisecond or two late and the system schedules the next one from then, so
-// a 10 ms timer would tick every 12 ms. A periodic timer of the timer queue
-// keeps its schedule; its thread only posts a message, and the rules decide
-// on the window's thread which messages become ticks.
+// a 10 ms timer would tick every 12 ms. A timer of the timer queue is set for
+// each tick from the rules' schedule; its thread only posts a message, and the
+// rules decide on the window's thread which messages become ticks.
 void MainWindow::StartTickSource(Entry& timer) {
     auto source = std::make_unique<TickSource>();
     source->window = window_;
@@ -595,10 +610,26 @@ void MainWindow::StartTickSource(Entry& timer) {
     timer.generation = (timer.generation + 1) & 0xFFFF;
     source->id = ((index + 1) << 16) | timer.generation;
     const DWORD interval = static_cast<DWORD>(timer.rules.NativeIntervalMs());
-    if (!CreateTimerQueueTimer(&source->handle, nullptr, &MainWindow::PostTick, source.get(), interval, interval,
-                               WT_EXECUTEINTIMERTHREAD))
+    if (!CreateTimerQueueTimer(&source->handle, nullptr, &MainWindow::PostTick, source.get(),
+                               TimerDelayMs(timer.rules.NextDueNs(), NowNs()), interval, WT_EXECUTEINTIMERTHREAD))
         values::FatalError("a timer cannot be started");
     timer.source = std::move(source);
+}
+
+DWORD MainWindow::TimerDelayMs(int64_t dueNs, int64_t nowNs) {
+    const int64_t wait = dueNs - kLeadNs - nowNs;
+    return wait > 0 ? static_cast<DWORD>(wait / 1'000'000) : 0;
+}
+
+// Sets the clock of the running timer `id` for the next tick the rules
+// allow. It stays periodic, so a tick message keeps coming every interval
+// even if it is not set again.
+void MainWindow::SetTickSource(UINT_PTR id) {
+    auto it = std::find_if(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.source && e.source->id == id; });
+    if (it == entries_.end())
+        return;  // stopped or started anew meanwhile
+    ChangeTimerQueueTimer(nullptr, it->source->handle, TimerDelayMs(it->rules.NextDueNs(), NowNs()),
+                          static_cast<ULONG>(it->rules.NativeIntervalMs()));
 }
 
 void MainWindow::StopTickSource(Entry& timer) {
@@ -638,14 +669,23 @@ void MainWindow::OnTimer(UINT_PTR id) {
     case TimerRules::Decision::Drop:
         return;
     case TimerRules::Decision::Hold:
-        return;  // the next message of the periodic clock brings the tick
-    case TimerRules::Decision::Deliver:
-        timer.rules.Delivered(now);
-        if (timer.routine) {
-            Routine routine = timer.routine;  // the routine may open a message box and nest
-            routine();
-        }
+        SetTickSource(id);  // too early: the clock is set for the tick
         return;
+    case TimerRules::Decision::Deliver: {
+        Routine routine = timer.routine;  // a copy: the routine may open a message box and nest
+        // The tick's moment is the start of its routine.
+        timer.rules.Delivered(NowNs());
+        if (routine)
+            routine();
+        // Set once the routine is over, in the window if it still stands:
+        // setting the clock takes a moment under Wine, which must not come
+        // between the tick's moment and its routine. Meanwhile the clock runs
+        // on at its interval, so a routine that runs long finds one tick
+        // message waiting after it, never more.
+        if (MainWindow* window = Instance())
+            window->SetTickSource(id);
+        return;
+    }
     }
 }
 
@@ -672,6 +712,45 @@ void MainWindow::StopAllTimers() {
         StopTickSource(entry);
     }
     UpdateTimerResolution();
+}
+
+// ---------------------------------------------------------------- the keyboard
+
+LRESULT CALLBACK MainWindow::FocusHook(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_SETFOCUS) {
+        HWND gaining = reinterpret_cast<HWND>(wParam);
+        if (MainWindow* window = Instance(); window && gaining && IsChild(window->window_, gaining))
+            window->lastFocus_ = gaining;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// Back in the window: the focus returns where it was, at first to 编辑框1. A
+// control since hidden (its page left) leaves it with the window.
+void MainWindow::RestoreFocus() {
+    HWND target = lastFocus_ && IsWindow(lastFocus_) && IsWindowVisible(lastFocus_) && IsWindowEnabled(lastFocus_)
+                      ? lastFocus_
+                      : nullptr;
+    if (!target && !lastFocus_) {
+        const Entry* first = Find(FocusOrder().front());
+        target = first && IsWindowVisible(first->hwnd) ? first->hwnd : nullptr;
+    }
+    if (target)
+        SetFocus(target);
+    else if (GetFocus() != window_)
+        SetFocus(window_);
+}
+
+void MainWindow::ReturnKeyboard(HWND active, HWND focus) {
+    if (!active || !IsWindow(active) || !IsWindowVisible(active) || !IsWindowEnabled(active))
+        return;
+    if (GetActiveWindow() != active || GetForegroundWindow() != active)
+        SetForegroundWindow(active);
+    if (GetActiveWindow() != active)
+        SetActiveWindow(active);
+    if (focus && GetFocus() != focus && IsWindow(focus) && (focus == active || IsChild(active, focus))
+        && IsWindowVisible(focus) && IsWindowEnabled(focus))
+        SetFocus(focus);
 }
 
 // ---------------------------------------------------------------- messages
@@ -781,24 +860,23 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case kTickMessage:
         OnTimer(wParam);
         return 0;
-    case WM_ACTIVATE:
-        if (LOWORD(wParam) == WA_INACTIVE) {
-            HWND focus = GetFocus();
-            if (focus && (focus == window_ || IsChild(window_, focus)))
-                lastFocus_ = focus;
+    case kRedrawMessage:
+        for (HWND control : redrawHeld_) {
+            SendMessageW(control, WM_SETREDRAW, TRUE, 0);
+            RedrawWindow(control, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
         }
-        return DefWindowProcW(window_, message, wParam, lParam);
-    case WM_SETFOCUS: {
-        // Back in the window: the focus returns where it was, at first to 编辑框1.
-        HWND target = lastFocus_ && IsWindow(lastFocus_) && IsWindowVisible(lastFocus_) ? lastFocus_ : nullptr;
-        if (!target && !lastFocus_) {
-            const Entry* first = Find(FocusOrder().front());
-            target = first && IsWindowVisible(first->hwnd) ? first->hwnd : nullptr;
-        }
-        if (target && target != window_)
-            SetFocus(target);
+        redrawHeld_.clear();
         return 0;
-    }
+    case WM_SIZE:
+        // Restored while it stayed active, the window gets no focus from the
+        // system: it goes back where it was.
+        if (wParam == SIZE_RESTORED && GetActiveWindow() == window_ && !GetFocus())
+            RestoreFocus();
+        return 0;
+    case WM_SETFOCUS:
+        // The system gives the focus to the window when it becomes active.
+        RestoreFocus();
+        return 0;
     case WM_CLOSE:
         DestroyWindow(window_);
         return 0;

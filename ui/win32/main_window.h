@@ -55,6 +55,11 @@ public:
     void SetTimerPeriod(std::u16string_view timer, int32_t period);
     [[nodiscard]] int32_t TimerPeriod(std::u16string_view timer) const;
 
+    // Draws `control` again only once the loop runs: a routine's run of
+    // changes (a hundred rows, five hundred cells) is drawn once, not change
+    // by change. Its contents change at once all the same.
+    void HoldRedraw(HWND control);
+
     // Texts, byte for byte: what was written is read back exactly as long as
     // the control still shows it; what the user typed is converted.
     [[nodiscard]] std::string Text(std::u16string_view control) const;
@@ -64,11 +69,16 @@ public:
     // The pixels of `length` at 96 dots per inch on this screen.
     [[nodiscard]] int Scale(int length) const;
     [[nodiscard]] int Dpi() const { return dpi_; }
-    // Whether the system took the controls' names for assistive technology.
-    [[nodiscard]] bool AccessibleNamesSet() const { return accessibleNamesSet_; }
 
     // The system's monotonic clock in nanoseconds.
     [[nodiscard]] static int64_t NowNs();
+
+    // Gives the keyboard back after a window of this thread that took it (a
+    // message box) has gone: `active` becomes the active window again and
+    // `focus`, a window inside it, the focus. Nothing happens when `active`
+    // is gone, hidden or disabled, so a box that opened while another
+    // program had the keyboard leaves it there.
+    static void ReturnKeyboard(HWND active, HWND focus);
 
     // The window's handling of one message of the loop: Esc closes it, Enter
     // and the arrow keys never move the focus, Tab walks the focus order.
@@ -76,9 +86,9 @@ public:
     static bool PreTranslate(MSG& message);
 
 private:
-    // The clock of a running timer: a periodic timer of the system's timer
-    // queue, whose thread posts a tick message to the window, never more than
-    // one at a time.
+    // The clock of a running timer: a timer of the system's timer queue, set
+    // for each tick, whose thread posts a tick message to the window, never
+    // more than one at a time.
     struct TickSource {
         HWND window = nullptr;
         UINT_PTR id = 0;
@@ -120,11 +130,15 @@ private:
 
     void StartTickSource(Entry& timer);
     void StopTickSource(Entry& timer);
+    void SetTickSource(UINT_PTR id);
+    static DWORD TimerDelayMs(int64_t dueNs, int64_t nowNs);
     static VOID CALLBACK PostTick(PVOID source, BOOLEAN);
     void OnTimer(UINT_PTR id);
     void UpdateTimerResolution();
     void StopAllTimers();
 
+    static LRESULT CALLBACK FocusHook(int code, WPARAM wParam, LPARAM lParam);
+    void RestoreFocus();
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK PageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
@@ -136,8 +150,11 @@ private:
     HFONT font_ = nullptr;
     int dpi_ = 96;
     bool fineTimerResolution_ = false;
-    bool accessibleNamesSet_ = false;
+    // The control of the window that took the focus last, whatever moved it
+    // there: the focus returns to it when the window gets the keyboard back.
     HWND lastFocus_ = nullptr;
+    HHOOK focusHook_ = nullptr;
+    std::vector<HWND> redrawHeld_;
     std::vector<Entry> entries_;
     std::unordered_map<std::u16string, size_t> byName_;
 };

@@ -1,12 +1,14 @@
 // The Win32 window itself: every control of the form with its native class,
-// style and place; the combo boxes and the list; the pages; and the keys the
-// window handles. The services and routines are in the contract suite.
+// style and place; the combo boxes and the list; the pages; the names screen
+// readers read; and the keys the window handles. The services and routines
+// are in the contract suite. Every wait is for an event, bounded at 60 s.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 #include <commctrl.h>
 #include <oleacc.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,9 @@ namespace {
 
 using ui::Kind;
 using ui::win32::MainWindow;
+
+// The bound of every wait for an event: it only guards against a hang.
+constexpr DWORD kPatienceMs = 60'000;
 
 // IAccessible's id, named here: both uuid and oleacc define IID_IAccessible.
 constexpr IID kAccessibleInterface = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
@@ -57,24 +62,46 @@ protected:
     void TearDown() override {
         if (MainWindow::Instance())
             MainWindow::Instance()->Close();
-        Pump(20);
+        Drain();
     }
 
-    // Runs the window's loop for `ms` milliseconds.
-    static void Pump(int ms) {
-        const DWORD end = GetTickCount() + static_cast<DWORD>(ms);
-        do {
-            MSG message;
-            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-                if (message.message == WM_QUIT)
-                    continue;
-                if (!MainWindow::PreTranslate(message)) {
-                    TranslateMessage(&message);
-                    DispatchMessageW(&message);
-                }
+    // Handles every message waiting for the thread, and those they bring on,
+    // until none is left: what a posted key or a call set going is then done.
+    static void Drain() {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT)
+                continue;
+            if (!MainWindow::PreTranslate(message)) {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
             }
-            MsgWaitForMultipleObjectsEx(0, nullptr, 2, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-        } while (static_cast<int>(end - GetTickCount()) > 0);
+        }
+    }
+
+    // Runs the window's loop until `done` holds, which the desktop may take
+    // a while to bring about (activation comes from the window manager); a
+    // bound that only guards against a hang. False, and a failure that says
+    // what was awaited, when it runs out.
+    static bool PumpUntil(const std::function<bool()>& done, const char* what) {
+        const DWORD start = GetTickCount();
+        for (;;) {
+            Drain();
+            if (done())
+                return true;
+            if (GetTickCount() - start > kPatienceMs) {
+                ADD_FAILURE() << "timed out after " << kPatienceMs / 1000 << " s waiting for " << what;
+                return false;
+            }
+            MsgWaitForMultipleObjectsEx(0, nullptr, 10, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        }
+    }
+
+    // Shows the window and waits until it is the active window.
+    void ShowAndWait() {
+        window->Show();
+        PumpUntil([&] { return IsWindowVisible(window->Handle()) && GetActiveWindow() == window->Handle(); },
+                  "the window to be shown and active");
     }
 
     HWND Control(std::u16string_view name) const { return window->Control(name); }
@@ -99,16 +126,15 @@ protected:
         HWND focus = GetFocus();
         PostMessageW(focus, WM_KEYDOWN, key, 1);
         PostMessageW(focus, WM_KEYUP, key, 0xC0000001);
-        Pump(30);
+        Drain();
         keys[VK_SHIFT] = 0;
         SetKeyboardState(keys);
     }
 
     void ShowAndFocusFirst() {
-        window->Show();
-        Pump(100);
+        ShowAndWait();
         SetFocus(Control(u"编辑框1"));
-        Pump(10);
+        Drain();
     }
 
     MainWindow* window = nullptr;
@@ -227,8 +253,7 @@ TEST_F(Window, TheWindowHasAFixedFrameAndTheFormsClientArea) {
 }
 
 TEST_F(Window, ComboBoxes) {
-    window->Show();
-    Pump(50);
+    ShowAndWait();
     struct Combo {
         const char16_t* name;
         std::vector<std::wstring> items;
@@ -268,13 +293,12 @@ TEST_F(Window, ComboBoxes) {
         ASSERT_TRUE(GetComboBoxInfo(hwnd, &info));
         GetWindowRect(hwnd, &field);
         SendMessageW(hwnd, CB_SHOWDROPDOWN, TRUE, 0);
-        Pump(20);
+        EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(info.hwndList) != FALSE; }, "the drop-down to open"));
         GetWindowRect(info.hwndList, &list);
         RECT listClient{};
         GetClientRect(info.hwndList, &listClient);
-        EXPECT_TRUE(IsWindowVisible(info.hwndList));
         SendMessageW(hwnd, CB_SHOWDROPDOWN, FALSE, 0);
-        Pump(20);
+        PumpUntil([&] { return !IsWindowVisible(info.hwndList); }, "the drop-down to close");
         EXPECT_LE(list.bottom - field.top, window->Scale(160));
         EXPECT_GE(listClient.bottom, static_cast<LONG>(combo.items.size()) * (defaultHeight + 1));
     }
@@ -306,8 +330,7 @@ TEST_F(Window, TheProxyListIsAReportWithHotTracking) {
 // ------------------------------------------------------------------ pages
 
 TEST_F(Window, PickingATabShowsThatPageAloneAndTheHiddenControlsNever) {
-    window->Show();
-    Pump(50);
+    ShowAndWait();
     struct Probe {
         const char16_t* name;
         int page;  // the page it shows on, or -1 for never
@@ -316,31 +339,45 @@ TEST_F(Window, PickingATabShowsThatPageAloneAndTheHiddenControlsNever) {
                             {u"超级列表框1", 1}, {u"按钮3", -1}, {u"编辑框__5", -1}, {u"标签__1", -1}};
     for (int page : {1, 2, 3, 0, 1, 0}) {
         window->SelectPage(page);
-        Pump(10);
+        Drain();
         EXPECT_EQ(window->CurrentPage(), page);
         for (const Probe& probe : probes)
             EXPECT_EQ(IsWindowVisible(Control(probe.name)) != FALSE, probe.page == page) << Ascii(probe.name) << " on page " << page;
     }
 }
 
+// A screen reader asks each control for its accessible object: the form's
+// name, and otherwise what the system's standard object says (its role).
 TEST_F(Window, ControlsHaveTheirAccessibleNames) {
-    if (!window->AccessibleNamesSet())
-        GTEST_SKIP() << "this system has no accessibility property service (Wine answers E_NOTIMPL)";
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     for (const ui::AccessibleName& accessible : ui::AccessibleNames()) {
+        SCOPED_TRACE(Ascii(accessible.control));
+        HWND control = Control(accessible.control);
         IAccessible* object = nullptr;
-        ASSERT_TRUE(SUCCEEDED(AccessibleObjectFromWindow(Control(accessible.control), OBJID_CLIENT, kAccessibleInterface,
+        ASSERT_TRUE(SUCCEEDED(AccessibleObjectFromWindow(control, OBJID_CLIENT, kAccessibleInterface,
                                                          reinterpret_cast<void**>(&object))));
+        IAccessible* standard = nullptr;
+        ASSERT_TRUE(SUCCEEDED(CreateStdAccessibleObject(control, OBJID_CLIENT, kAccessibleInterface,
+                                                        reinterpret_cast<void**>(&standard))));
         VARIANT self;
         VariantInit(&self);
         self.vt = VT_I4;
         self.lVal = CHILDID_SELF;
         BSTR name = nullptr;
-        EXPECT_TRUE(SUCCEEDED(object->get_accName(self, &name)) && name) << Ascii(accessible.control);
-        if (name) {
-            EXPECT_EQ(std::wstring(name), Wide(accessible.name)) << Ascii(accessible.control);
-            SysFreeString(name);
-        }
+        EXPECT_EQ(object->get_accName(self, &name), S_OK);
+        EXPECT_EQ(std::wstring(name ? name : L""), Wide(accessible.name));
+        SysFreeString(name);
+        VARIANT role;
+        VARIANT standardRole;
+        VariantInit(&role);
+        VariantInit(&standardRole);
+        EXPECT_EQ(object->get_accRole(self, &role), standard->get_accRole(self, &standardRole));
+        EXPECT_EQ(role.vt, VT_I4);
+        EXPECT_EQ(role.lVal, standardRole.lVal);
+        HWND answering = nullptr;
+        EXPECT_EQ(WindowFromAccessibleObject(object, &answering), S_OK);
+        EXPECT_EQ(answering, control);
+        standard->Release();
         object->Release();
     }
     CoUninitialize();
@@ -368,12 +405,12 @@ TEST_F(Window, TabWalksTheFocusOrderOfThePageOnScreenAndWraps) {
     }
     // Page 2: the list alone.
     window->SelectPage(1);
-    Pump(10);
+    Drain();
     EXPECT_EQ(Focused(), u"超级列表框1");
     Press(VK_TAB);
     EXPECT_EQ(Focused(), u"超级列表框1");
     window->SelectPage(0);
-    Pump(10);
+    Drain();
     EXPECT_EQ(Focused(), u"编辑框1");
 }
 
@@ -386,7 +423,7 @@ TEST_F(Window, EnterAndTheArrowsNeitherPressNorMoveAndSpacePresses) {
     EXPECT_EQ(clicks, 0);
     for (const char16_t* button : {u"按钮1", u"按钮2"}) {
         SetFocus(Control(button));
-        Pump(10);
+        Drain();
         for (WPARAM key : {VK_RETURN, VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN}) {
             Press(key);
             EXPECT_EQ(Focused(), button) << "key " << key;
@@ -394,7 +431,7 @@ TEST_F(Window, EnterAndTheArrowsNeitherPressNorMoveAndSpacePresses) {
     }
     EXPECT_EQ(clicks, 0);
     SetFocus(Control(u"按钮1"));
-    Pump(10);
+    Drain();
     Press(VK_SPACE);
     EXPECT_EQ(clicks, 1);
 }
@@ -403,10 +440,9 @@ TEST_F(Window, EnterPicksTheLineOfAnOpenDropDownAndABlankLineLeavesTheFieldEmpty
     ShowAndFocusFirst();
     HWND combo = Control(u"组合框2");
     SetFocus(combo);
-    Pump(10);
+    Drain();
     SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
-    Pump(20);
-    ASSERT_TRUE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+    ASSERT_TRUE(PumpUntil([&] { return SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }, "the drop-down to open"));
     Press(VK_DOWN);
     Press(VK_RETURN);
     EXPECT_FALSE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
@@ -418,16 +454,18 @@ TEST_F(Window, EnterPicksTheLineOfAnOpenDropDownAndABlankLineLeavesTheFieldEmpty
 TEST_F(Window, ReturningToTheWindowRestoresTheFocus) {
     ShowAndFocusFirst();
     SetFocus(Control(u"编辑框5"));
-    Pump(10);
+    Drain();
+    // Another window takes the keyboard, and closes: the window is active
+    // again. (Activated back while the other stays, the window manager's
+    // late word on the other window's focus could take it away again.)
     HWND other = CreateWindowExW(0, L"STATIC", L"another window", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 200, 100, nullptr,
                                  nullptr, nullptr, nullptr);
     SetActiveWindow(other);
-    Pump(50);
-    EXPECT_NE(GetActiveWindow(), window->Handle());
-    SetActiveWindow(window->Handle());
-    Pump(50);
-    EXPECT_EQ(Focused(), u"编辑框5");
+    EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == other; }, "the other window to be active"));
+    EXPECT_NE(Focused(), u"编辑框5");
     DestroyWindow(other);
+    EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == window->Handle(); }, "the window to be active again"));
+    EXPECT_EQ(Focused(), u"编辑框5");
 }
 
 TEST_F(Window, EscClosesTheWindowFromAnyControl) {
@@ -436,15 +474,14 @@ TEST_F(Window, EscClosesTheWindowFromAnyControl) {
         SCOPED_TRACE(Ascii(name));
         if (!MainWindow::Instance())
             window = MainWindow::Build(GetModuleHandleW(nullptr));
-        window->Show();
-        Pump(30);
+        ShowAndWait();
         if (std::u16string_view(name) == u"超级列表框1")
             window->SelectPage(1);
         SetFocus(Control(name));
-        Pump(10);
+        Drain();
         Press(VK_ESCAPE);
         EXPECT_EQ(MainWindow::Instance(), nullptr);
-        Pump(10);
+        Drain();
     }
 }
 
