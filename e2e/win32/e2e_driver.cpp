@@ -42,7 +42,7 @@ int g_dpi = 96;
 // The bound of every wait for an event: long enough for a machine busy with
 // other work, short of a test's own time limit. The program's first start in
 // a fresh prefix gets longer.
-constexpr int kPatienceMs = 60'000;
+constexpr int kWaitMs = 60'000;
 constexpr int kColdStartMs = 180'000;
 
 void Check(bool ok, const std::string& what) {
@@ -77,7 +77,7 @@ int64_t NowMs() {
 
 // Polls `done` until it holds; false when `timeoutMs` ran out first, after
 // saying what was awaited.
-bool WaitFor(const std::function<bool()>& done, const std::string& what, int timeoutMs = kPatienceMs) {
+bool WaitFor(const std::function<bool()>& done, const std::string& what, int timeoutMs = kWaitMs) {
     const int64_t deadline = NowMs() + timeoutMs;
     while (!done()) {
         if (NowMs() > deadline) {
@@ -96,7 +96,7 @@ int Scale(int length) {
 
 std::wstring TextOf(HWND hwnd) {
     wchar_t text[1024] = {};
-    SendMessageTimeoutW(hwnd, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, kPatienceMs, nullptr);
+    SendMessageTimeoutW(hwnd, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, kWaitMs, nullptr);
     return text;
 }
 
@@ -433,7 +433,7 @@ public:
     void ExpectClosed(HWND box, const std::string& how) const {
         Check(WaitFor([&] { return !IsWindow(box); }, "the message box to close (" + how + ")"), "the box closes (" + how + ")");
         DWORD_PTR result = 0;
-        SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_NORMAL, kPatienceMs, &result);
+        SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_NORMAL, kWaitMs, &result);
     }
 
     // Waits for a message box, checks it and presses its one button.
@@ -462,16 +462,16 @@ public:
         }, "the window to be painted");
         for (int trip = 0; trip < 2; ++trip) {
             DWORD_PTR result = 0;
-            SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_NORMAL, kPatienceMs, &result);
+            SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_NORMAL, kWaitMs, &result);
         }
         return painted;
     }
 
     // Waits for the process to end; returns its exit code.
     DWORD Finish() {
-        if (WaitForSingleObject(info_.hProcess, kPatienceMs) != WAIT_OBJECT_0) {
+        if (WaitForSingleObject(info_.hProcess, kWaitMs) != WAIT_OBJECT_0) {
             TerminateProcess(info_.hProcess, 99);
-            Fatal("the program did not end within " + std::to_string(kPatienceMs / 1000) + " s");
+            Fatal("the program did not end within " + std::to_string(kWaitMs / 1000) + " s");
         }
         DWORD code = 0;
         GetExitCodeProcess(info_.hProcess, &code);

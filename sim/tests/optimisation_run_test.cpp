@@ -1,10 +1,7 @@
 // The optimisation run, through the real window: the start button, its
 // messages, the click timer and the clicked counts.
 #include <QPushButton>
-#include <QPointer>
 #include <QtTest>
-
-#include <limits>
 
 #include "app/qt/program.h"
 #include "sim/routines.h"
@@ -223,19 +220,13 @@ void OptimisationRunTest::theLimitMessageCanOpenOverTheStartMessage() {
     SetText(QStringLiteral(u"编辑框1"), QStringLiteral("seo"));
     SetText(CountBox(1), QStringLiteral("49"));
     SetTimerPeriod(u"时钟1", 1000);
-    // The start box stays open until the limit box has opened over it and
-    // been answered, however long the tick takes to come.
-    QPointer<QMessageBox> startBox;
-    MessageBoxAnswerer answerer([](const QString& text) { return text == kStarted ? std::numeric_limits<int>::max() : 50; },
-                                [&startBox](QMessageBox* box) {
-                                    if (box->text() == kStarted) {
-                                        startBox = box;
-                                    } else if (startBox) {
-                                        QObject::connect(box, &QDialog::finished, startBox, [startBox] {
-                                            startBox->button(QMessageBox::Ok)->click();
-                                        });
-                                    }
-                                });
+    // The start box stays open until the limit box has opened over it, however
+    // long the tick takes to come, up to the longest wait.
+    int opened = 0;
+    QElapsedTimer clock;
+    clock.start();
+    MessageBoxAnswerer answerer([](const QString&) { return 50; }, [&opened](QMessageBox*) { ++opened; },
+                                [&] { return opened < 2 && clock.elapsed() < testing_support::kWaitMs; });
     ClickStart();
     QCOMPARE(answerer.Texts(), (QStringList{kStarted, kLimit}));  // the limit box opened while start's was open
     QCOMPARE(Text(CountBox(1)), QStringLiteral("50"));

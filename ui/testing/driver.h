@@ -69,9 +69,11 @@ public:
     virtual void Block(int ms) = 0;
 
     // From now on, every message box is recorded once when it opens and its
-    // OK button is pressed `delayMs` later. `whileOpen` runs once per box
-    // while it is open.
-    virtual void AnswerMessageBoxes(int delayMs, std::function<void()> whileOpen = {}) = 0;
+    // OK button is pressed `delayMs` later, and not while `holdOpen`, when
+    // given, says to keep it open. `whileOpen` runs once per box while it is
+    // open.
+    virtual void AnswerMessageBoxes(int delayMs, std::function<void()> whileOpen = {},
+                                    std::function<bool()> holdOpen = {}) = 0;
     [[nodiscard]] virtual std::vector<SeenMessageBox> SeenMessageBoxes() = 0;
 };
 

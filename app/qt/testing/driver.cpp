@@ -130,12 +130,14 @@ public:
 
     void Block(int ms) override { QThread::msleep(static_cast<unsigned long>(ms)); }
 
-    void AnswerMessageBoxes(int delayMs, std::function<void()> whileOpen) override {
+    void AnswerMessageBoxes(int delayMs, std::function<void()> whileOpen, std::function<bool()> holdOpen) override {
         answerer_ = std::make_unique<testing_support::MessageBoxAnswerer>(
-            delayMs, [whileOpen = std::move(whileOpen)](QMessageBox*) {
+            [delayMs](const QString&) { return delayMs; },
+            [whileOpen = std::move(whileOpen)](QMessageBox*) {
                 if (whileOpen)
                     whileOpen();
-            });
+            },
+            std::move(holdOpen));
     }
 
     std::vector<SeenMessageBox> SeenMessageBoxes() override {

@@ -143,9 +143,10 @@ public:
 
     void Block(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-    void AnswerMessageBoxes(int delayMs, std::function<void()> whileOpen) override {
+    void AnswerMessageBoxes(int delayMs, std::function<void()> whileOpen, std::function<bool()> holdOpen) override {
         delayMs_ = delayMs;
         whileOpen_ = std::move(whileOpen);
+        holdOpen_ = std::move(holdOpen);
         if (!watcher_)
             watcher_ = SetTimer(nullptr, 0, 1, &Win32Driver::Watch);
     }
@@ -185,7 +186,7 @@ private:
         for (auto it = open_.begin(); it != open_.end();) {
             if (!IsWindow(it->box)) {
                 it = open_.erase(it);
-            } else if (now >= it->answerAtNs) {
+            } else if (now >= it->answerAtNs && !(holdOpen_ && holdOpen_())) {
                 PostMessageW(it->box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                              reinterpret_cast<LPARAM>(GetDlgItem(it->box, IDOK)));
                 it->answerAtNs = INT64_MAX;
@@ -223,6 +224,7 @@ private:
     UINT_PTR watcher_ = 0;
     int delayMs_ = 0;
     std::function<void()> whileOpen_;
+    std::function<bool()> holdOpen_;
     std::vector<SeenMessageBox> seen_;
     std::vector<OpenBox> open_;
 };

@@ -22,7 +22,7 @@ using ui::Kind;
 using ui::win32::MainWindow;
 
 // The bound of every wait for an event: it only guards against a hang.
-constexpr DWORD kPatienceMs = 60'000;
+constexpr DWORD kWaitMs = 60'000;
 
 // IAccessible's id, named here: both uuid and oleacc define IID_IAccessible.
 constexpr IID kAccessibleInterface = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
@@ -89,8 +89,8 @@ protected:
             Drain();
             if (done())
                 return true;
-            if (GetTickCount() - start > kPatienceMs) {
-                ADD_FAILURE() << "timed out after " << kPatienceMs / 1000 << " s waiting for " << what;
+            if (GetTickCount() - start > kWaitMs) {
+                ADD_FAILURE() << "timed out after " << kWaitMs / 1000 << " s waiting for " << what;
                 return false;
             }
             MsgWaitForMultipleObjectsEx(0, nullptr, 10, QS_ALLINPUT, MWMO_INPUTAVAILABLE);

@@ -299,13 +299,22 @@ TEST_F(Services, TimersTickWhileAMessageBoxIsOpen) {
     int ticks = 0;
     int ticksAtOpen = -1;
     driver->WatchTicks(u"时钟__1", [&] { ++ticks; });
-    driver->AnswerMessageBoxes(300, [&] { ticksAtOpen = ticks; });
+    // The box stays open until four ticks have come behind it, however long
+    // that takes, up to the longest wait.
+    int64_t openedAt = 0;
+    driver->AnswerMessageBoxes(
+        0,
+        [&] {
+            ticksAtOpen = ticks;
+            openedAt = driver->NowNs();
+        },
+        [&] { return ticks < ticksAtOpen + 4 && driver->NowNs() - openedAt < int64_t{kWaitMs} * 1'000'000; });
     ui::SetTimerPeriod(u"时钟__1", 10);
     ui::ShowMessage("x");
     const int ticksAtClose = ticks;
     ui::SetTimerPeriod(u"时钟__1", 0);
     ASSERT_GE(ticksAtOpen, 0);
-    EXPECT_GT(ticksAtClose, ticksAtOpen + 3);
+    EXPECT_GE(ticksAtClose, ticksAtOpen + 4);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 
@@ -23,18 +25,21 @@ struct SeenMessageBox {
 
 // While alive, watches for message boxes to become the active modal widget,
 // records each one once and presses its OK button after a delay: `delay` ms,
-// or what `delayFor` says for the box's text. `onOpen`, when given, runs once
-// per box while it is open.
+// or what `delayFor` says for the box's text; and not while `holdOpen`, when
+// given, says to keep it open. `onOpen`, when given, runs once per box while
+// it is open.
 class MessageBoxAnswerer {
 public:
     using DelayFor = std::function<int(const QString& text)>;
     using OnOpen = std::function<void(QMessageBox*)>;
+    using HoldOpen = std::function<bool()>;
 
     explicit MessageBoxAnswerer(int delay = 0, OnOpen onOpen = {})
         : MessageBoxAnswerer([delay](const QString&) { return delay; }, std::move(onOpen)) {}
 
-    explicit MessageBoxAnswerer(DelayFor delayFor, OnOpen onOpen = {})
-        : delayFor_(std::move(delayFor)), onOpen_(std::move(onOpen)) {
+    explicit MessageBoxAnswerer(DelayFor delayFor, OnOpen onOpen = {}, HoldOpen holdOpen = {})
+        : delayFor_(std::move(delayFor)), onOpen_(std::move(onOpen)), holdOpen_(std::move(holdOpen)) {
+        clock_.start();
         poll_.setInterval(2);
         QObject::connect(&poll_, &QTimer::timeout, &poll_, [this] { Poll(); });
         poll_.start();
@@ -49,7 +54,13 @@ public:
     }
 
 private:
+    struct Open {
+        QPointer<QMessageBox> box;
+        qint64 answerAt = 0;  // ms on clock_
+    };
+
     void Poll() {
+        AnswerThoseDue();
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || box->property("answered").toBool())
             return;
@@ -65,18 +76,33 @@ private:
         seen.applicationModal = box->windowModality() == Qt::ApplicationModal;
         seen.hasOwner = box->parentWidget() != nullptr;
         seen_.append(seen);
+        open_.append({box, clock_.elapsed() + delayFor_(seen.text)});
         if (onOpen_)
             onOpen_(box);
-        QTimer::singleShot(delayFor_(seen.text), box, [box] {
-            if (QAbstractButton* ok = box->button(QMessageBox::Ok))
-                ok->click();
-        });
+    }
+
+    void AnswerThoseDue() {
+        for (qsizetype i = 0; i < open_.size();) {
+            QMessageBox* box = open_[i].box;
+            if (box && (clock_.elapsed() < open_[i].answerAt || (holdOpen_ && holdOpen_()))) {
+                ++i;
+                continue;
+            }
+            open_.removeAt(i);
+            if (box) {
+                if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+                    ok->click();
+            }
+        }
     }
 
     DelayFor delayFor_;
     OnOpen onOpen_;
+    HoldOpen holdOpen_;
+    QElapsedTimer clock_;
     QTimer poll_;
     QList<SeenMessageBox> seen_;
+    QList<Open> open_;
 };
 
 }  // namespace testing_support
