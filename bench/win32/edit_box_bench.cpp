@@ -12,24 +12,18 @@
 #include <vector>
 
 #include "app/win32/program.h"
+#include "bench/win32/measure.h"
 #include "ui/control_services.h"
 #include "ui/win32/main_window.h"
 
 namespace {
 
+using bench::CpuMs;
+
 using ui::win32::MainWindow;
 
 double NowMs() {
     return static_cast<double>(MainWindow::NowNs()) / 1e6;
-}
-
-double CpuMs() {
-    FILETIME created, exited, kernel, user;
-    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
-    const auto ms = [](FILETIME t) {
-        return static_cast<double>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e4;
-    };
-    return ms(kernel) + ms(user);
 }
 
 // Runs the message loop for `ms` milliseconds, waking only for messages.

@@ -10,19 +10,22 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "app/win32/program.h"
+#include "bench/win32/measure.h"
 #include "sim/routines.h"
 #include "ui/control_services.h"
 #include "ui/win32/main_window.h"
 
 namespace {
 
+using bench::CpuMs;
+using bench::Median;
+
 using ui::win32::MainWindow;
 
-// The Linux program's figure for the same span (README, bench/run.sh).
-constexpr double kLinuxMedianMs = 1029.8;
 constexpr double kTargetMs = 1060;
 // A tick that comes this much later than the shortest interval after the
 // one before was held up by something else than the clock (the show, a paint).
@@ -32,20 +35,6 @@ constexpr int64_t kPatienceNs = 60'000'000'000;
 
 double Ms(int64_t ns) {
     return static_cast<double>(ns) / 1e6;
-}
-
-double CpuMs() {
-    FILETIME created, exited, kernel, user;
-    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
-    const auto ms = [](FILETIME t) {
-        return static_cast<double>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e4;
-    };
-    return ms(kernel) + ms(user);
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 struct Round {
@@ -127,10 +116,13 @@ int main(int argc, char** argv) {
         gaps.insert(gaps.end(), round.gaps.begin() + 1, round.gaps.end());
     }
     std::sort(gaps.begin(), gaps.end());
+    // The Linux program's figure for the same span, when bench/win32/run.sh
+    // measured it on the same machine just before.
+    const char* linux = std::getenv("LINUX_LOADING_MS");
     std::printf("loading run, window shown to list filled: median %.1f ms over %d runs (min %.1f, max %.1f); "
-                "Linux %.1f ms; target %.0f ms\n",
+                "Linux %s; target %.0f ms\n",
                 Median(runs), rounds, *std::min_element(runs.begin(), runs.end()), *std::max_element(runs.begin(), runs.end()),
-                kLinuxMedianMs, kTargetMs);
+                linux && *linux ? (std::string(linux) + " ms").c_str() : "not measured in this run", kTargetMs);
     std::printf("where it goes (medians): show %.1f ms after the timer started, first tick %.1f ms after the show, "
                 "ticks held up %.1f ms, ticks late %.1f ms, the list built %.1f ms; processor time over the run %.0f ms\n",
                 Median(shows), Median(first), Median(held), Median(late), Median(last), Median(cpu));

@@ -14,7 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/win32/measure.h"
+
 namespace {
+
+using bench::Median;
 
 double NowMs() {
     LARGE_INTEGER frequency, counter;
@@ -97,11 +101,6 @@ Round Measure(const wchar_t* exe, const wchar_t* arguments, const wchar_t* title
     CloseHandle(info.hProcess);
     CloseHandle(info.hThread);
     return round;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 }  // namespace
