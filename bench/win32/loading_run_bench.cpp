@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <vector>
 
 #include "app/win32/program.h"
@@ -116,13 +115,10 @@ int main(int argc, char** argv) {
         gaps.insert(gaps.end(), round.gaps.begin() + 1, round.gaps.end());
     }
     std::sort(gaps.begin(), gaps.end());
-    // The Linux program's figure for the same span, when bench/win32/run.sh
-    // measured it on the same machine just before.
-    const char* linux = std::getenv("LINUX_LOADING_MS");
     std::printf("loading run, window shown to list filled: median %.1f ms over %d runs (min %.1f, max %.1f); "
-                "Linux %s; target %.0f ms\n",
+                "%s; target %.0f ms\n",
                 Median(runs), rounds, *std::min_element(runs.begin(), runs.end()), *std::max_element(runs.begin(), runs.end()),
-                linux && *linux ? (std::string(linux) + " ms").c_str() : "not measured in this run", kTargetMs);
+                bench::LinuxLoadingRun().c_str(), kTargetMs);
     std::printf("where it goes (medians): show %.1f ms after the timer started, first tick %.1f ms after the show, "
                 "ticks held up %.1f ms, ticks late %.1f ms, the list built %.1f ms; processor time over the run %.0f ms\n",
                 Median(shows), Median(first), Median(held), Median(late), Median(last), Median(cpu));

@@ -1,10 +1,12 @@
 // What the Windows benchmarks measure with: the processor time the process
-// has used, and the median of a run of figures.
+// has used, the median of a run of figures, and the Linux figure to compare.
 #pragma once
 
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace bench {
@@ -25,6 +27,13 @@ inline double Median(std::vector<double> values) {
         return 0;
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// The Linux program's loading run (window shown to list filled), when
+// bench/win32/run.sh measured it on the same desktop just before.
+inline std::string LinuxLoadingRun() {
+    const char* figure = std::getenv("LINUX_LOADING_MS");
+    return figure && *figure ? "Linux " + std::string(figure) + " ms" : "Linux not measured in this run";
 }
 
 }  // namespace bench

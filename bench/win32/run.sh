@@ -12,7 +12,6 @@ BUILD_DIR=$PWD/build-windows
 source scripts/wine-session.sh
 trap stop_wine_session EXIT
 start_wine_session
-wine "$BUILD_DIR/bin/bench_startup.exe" "${1:-9}"
 # The Linux program's loading run on the same desktop, to print beside the
 # Windows one, when its benchmark is built (bench/run.sh or the test build).
 LINUX_LOADING_MS=
@@ -22,5 +21,6 @@ for timers in build-bench/bench/bench_timers build/bench/bench_timers; do
     break
 done
 export LINUX_LOADING_MS
+wine "$BUILD_DIR/bin/bench_startup.exe" "${1:-9}"
 wine "$BUILD_DIR/bin/bench_loading_run.exe"
 wine "$BUILD_DIR/bin/bench_edit_box.exe"

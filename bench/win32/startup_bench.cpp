@@ -133,9 +133,9 @@ int main(int argc, char** argv) {
                 "peak %.2f MB (program ratio %.3f)\n",
                 Median(labelStart), Median(programStart) / Median(labelStart), Median(labelPeak),
                 Median(programPeak) / Median(labelPeak));
-    std::printf("loading run, window shown to 100 rows: median %.1f ms over %d rounds (min %.1f, max %.1f); Linux 1029.8 ms; "
+    std::printf("loading run, window shown to 100 rows: median %.1f ms over %d rounds (min %.1f, max %.1f); %s; "
                 "target 1060 ms\n",
                 Median(loading), rounds, *std::min_element(loading.begin(), loading.end()),
-                *std::max_element(loading.begin(), loading.end()));
+                *std::max_element(loading.begin(), loading.end()), bench::LinuxLoadingRun().c_str());
     return 0;
 }
