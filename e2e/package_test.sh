@@ -126,12 +126,26 @@ for number, line in enumerate(open(sys.argv[1], encoding="utf-8"), 1):
 EOF
 pass "manual pages in English and Simplified Chinese render without a warning"
 
+# The desktop first: what it starts lives on, and would hold the lock below.
+start_desktop
+
+# The system has one copy of the package: another checkout's test command
+# running beside this one would install and remove it under this test. The
+# lock is held from here until this script ends, after the removal.
+if [ "$(id -u)" -eq 0 ]; then
+    lock_dir=/run/lock
+    [ -d "$lock_dir" ] || lock_dir=/tmp
+    exec {install_lock}>"$lock_dir/qorvane-seo-package-test.lock"
+    flock -w 600 "$install_lock" || fail "waited 600 s for another package test to remove its installed copy"
+fi
 if [ "$(id -u)" -eq 0 ] && ! dpkg-query -W qorvane-seo >/dev/null 2>&1; then
     # Through apt, so that what it declares is resolved; nothing is fetched
-    # when the test command has installed the font and the catalogue.
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >"$WORK/apt.log" 2>&1 ||
+    # when the test command has installed the font and the catalogue. dpkg's
+    # own lock may be held by someone else's apt for a while.
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=600 "$deb" >"$WORK/apt.log" 2>&1 ||
         fail "apt-get install failed: $(cat "$WORK/apt.log")"
-    trap 'dpkg -r qorvane-seo >/dev/null 2>&1; cleanup' EXIT
+    trap 'DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq -o DPkg::Lock::Timeout=600 qorvane-seo >/dev/null 2>&1
+          cleanup' EXIT
     PROGRAM=/usr/bin/qorvane-seo
     [ "$(LANGUAGE= LC_ALL=zh_CN.UTF-8 man -w qorvane-seo)" = /usr/share/man/zh_CN/man1/qorvane-seo.1.gz ] ||
         fail "man under zh_CN finds $(LC_ALL=zh_CN.UTF-8 man -w qorvane-seo)"
@@ -143,7 +157,6 @@ else
     pass "extracted (not root, or a copy is already installed)"
 fi
 
-start_desktop
 start_program
 press_escape
 [ "$EXIT_CODE" -eq 0 ] || fail "the installed program ended with $EXIT_CODE"

@@ -30,14 +30,29 @@ packages=("${build_packages[@]}")
 [ "${1:-build}" = windows ] && packages+=("${windows_packages[@]}")
 [ "${1:-build}" = bench ] && packages+=("${bench_packages[@]}")
 
-missing=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
-done
+find_missing() {
+    missing=()
+    for package in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+    done
+}
+find_missing
 if [ "${#missing[@]}" -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    # One checkout at a time: two test commands started together on a fresh
+    # machine would otherwise meet on apt's locks. dpkg's lock is waited for
+    # too, in case apt runs for someone else.
+    lock_dir=/run/lock
+    [ -d "$lock_dir" ] || lock_dir=/tmp
+    exec {apt_lock}>"$lock_dir/qorvane-seo-deps.lock"
+    flock -w 3600 "$apt_lock" || { echo "waited an hour for another checkout's package installation" >&2; exit 1; }
+    find_missing
+    if [ "${#missing[@]}" -gt 0 ]; then
+        echo "Installing: ${missing[*]}"
+        apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=600 \
+            "${missing[@]}" >/dev/null
+    fi
+    exec {apt_lock}>&-
 fi
 
 # The tests run under a locale that writes a decimal comma (de_DE) and under
