@@ -22,12 +22,27 @@ for role, name in expected:
     check(sum(1 for a in everything if a.getRoleName() == role and a.name == name) == 1, f"one {role} named {name}")
 
 combos = [a for a in walk(frame) if a.getRoleName() == "combo box"]
-labels = sorted(r.getTarget(0).name for c in combos for r in c.getRelationSet()
-                if r.getRelationType() == pyatspi.RELATION_LABELLED_BY)
-check(labels == sorted(["电脑系统：", "更换方式：", "更换IP：", "更换方式："]), f"combo boxes labelled by their labels: {labels}")
-page_box = next(a for a in walk(frame) if a.name == "最多搜索到第几页")
-check(any(r.getRelationType() == pyatspi.RELATION_LABELLED_BY and r.getTarget(0).name == "最多搜索到第"
-          for r in page_box.getRelationSet()), "编辑框28 labelled by 最多搜索到第")
+
+
+def labelled_by(accessible):
+    """What a screen reader reads as the accessible's label: its labels' names, joined."""
+    return " ".join(r.getTarget(i).name for r in accessible.getRelationSet()
+                    if r.getRelationType() == pyatspi.RELATION_LABELLED_BY for i in range(r.getNTargets()))
+
+
+# A screen reader names a control by its label: no two combo boxes alike, and
+# an editable one's own name says what its label says.
+labels = sorted(labelled_by(c) for c in combos)
+check(labels == sorted(["电脑系统：", "电脑系统 更换方式", "更换IP：", "更换IP 更换方式"]),
+      f"combo boxes labelled apart: {labels}")
+editable = [c for c in combos if c.getState().contains(pyatspi.STATE_EDITABLE)]
+check(sorted(c.name for c in editable) == ["更换IP", "更换IP 更换方式"],
+      f"the editable combo boxes named as the form names them: {[c.name for c in editable]}")
+check(all(labelled_by(c).rstrip("：") == c.name for c in editable), "and their labels agree")
+check(not any(c.getState().contains(pyatspi.STATE_EXPANDABLE) for c in editable),
+      "they are not told as collapsed, as the toolkit's are not")
+page_box = next(a for a in walk(frame) if a.name == "最多搜索到第几页" and a.getRoleName() == "text")
+check(labelled_by(page_box) == "最多搜索到第几页", f"编辑框28 labelled by the whole phrase ({labelled_by(page_box)})")
 
 check(not any(a.getRoleName() == "push button" and a.name == "按钮" for a in everything), "the hidden button is not there")
 check(not any(a.getRoleName() == "label" and (a.name == "标签" or a.name.isdigit()) for a in everything),
@@ -53,7 +68,7 @@ check(wait_for(lambda: showing(proxy_page), WAIT), "the page tab's action shows 
 by_role_and_name(frame, "page tab", "软件说明")[0].queryAction().doAction(0)
 grid_page = by_role_and_name(frame, "panel", "软件说明")[0]
 check(wait_for(lambda: showing(grid_page), WAIT), "and back to the first page")
-system = next(c for c in combos if any(r.getTarget(0).name == "电脑系统：" for r in c.getRelationSet()))
+system = next(c for c in combos if labelled_by(c) == "电脑系统：")
 system[0][2].queryAction().doAction(0)
 check(wait_for(lambda: system.name == "win8", WAIT), f"a combo item is picked through its action ({system.name})")
 

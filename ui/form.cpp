@@ -125,7 +125,10 @@ constexpr std::u16string_view kFocusOrder[] = {
 
 // What a screen reader calls the controls whose caption does not say it:
 // the grid boxes by row and column, the combo boxes and 编辑框28 by their
-// labels. Buttons and pages are called by their captions.
+// labels. Buttons and pages are called by their captions. A screen reader
+// names a control by the label beside it, so the labels that alone would
+// name two combo boxes alike, or 编辑框28 without the 页 after it, carry
+// the name of their control.
 constexpr AccessibleName kAccessibleNames[] = {
     {u"编辑框1", u"第1行 关键词"}, {u"编辑框2", u"第1行 标题"}, {u"编辑框3", u"第1行 已点击"},
     {u"编辑框4", u"第2行 关键词"}, {u"编辑框5", u"第2行 标题"}, {u"编辑框6", u"第2行 已点击"},
@@ -142,6 +145,9 @@ constexpr AccessibleName kAccessibleNames[] = {
     {u"组合框3", u"更换IP 更换方式"},
     {u"编辑框28", u"最多搜索到第几页"},
     {u"超级列表框1", u"全国代理IP列表"},
+    {u"透明标签29", u"电脑系统 更换方式"},
+    {u"透明标签30", u"更换IP 更换方式"},
+    {u"透明标签32", u"最多搜索到第几页"},
 };
 
 // Labels that name the control beside them for assistive technology.

@@ -6,8 +6,9 @@
 #include <QComboBox>
 #include <QStackedWidget>
 #include <QTabBar>
-#include <QTextBoundaryFinder>
 #include <QWindow>
+
+#include <utility>
 
 #include "ui/qt/controls.h"
 #include "ui/qt/edit_box.h"
@@ -61,39 +62,39 @@ private:
     }
 };
 
-// The items of a kind of boundary (words, sentences) around an offset, found
-// in a window of the text around it: no request reads the whole text.
+// The characters, words and sentences around an offset are found as the
+// toolkit's own line edit finds them, in a window of the text around the
+// offset: no request reads the whole text.
 constexpr int kItemReach = 4096;
 
-struct Item {
-    int start;
-    int end;
+// A stretch of text with nothing else: the toolkit's text interface finds
+// the items around an offset in it.
+class TextStretch final : public QAccessibleTextInterface {
+public:
+    explicit TextStretch(QString text) : text_(std::move(text)) {}
+
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override { return text_.mid(startOffset, endOffset - startOffset); }
+    int characterCount() const override { return static_cast<int>(text_.size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = 0;
+        return {};
+    }
+
+private:
+    QString text_;
 };
 
-// The item that holds `offset`: from the last item boundary at or before it
-// to the next one after that. An edge of the window counts as a boundary.
-Item ItemAt(const QString& text, int offset, QTextBoundaryFinder::BoundaryType type) {
-    const auto [from, to] = SpanAround(text, offset, kItemReach, kItemReach);
-    QTextBoundaryFinder finder(type, text.mid(from, to - from));
-    const auto isItemEdge = [&finder] {
-        return finder.isAtBoundary()
-               && (finder.boundaryReasons() & (QTextBoundaryFinder::StartOfItem | QTextBoundaryFinder::EndOfItem));
-    };
-    finder.setPosition(offset - from);
-    while (!isItemEdge() && finder.toPreviousBoundary() > 0) {
-    }
-    const int start = from + static_cast<int>(std::max<qsizetype>(0, finder.position()));
-    finder.setPosition(start - from);
-    qsizetype next;
-    do {
-        next = finder.toNextBoundary();
-    } while (next >= 0 && !isItemEdge());
-    return {start, next < 0 ? to : from + static_cast<int>(next)};
-}
-
-QTextBoundaryFinder::BoundaryType FinderType(QAccessible::TextBoundaryType type) {
-    return type == QAccessible::SentenceBoundary ? QTextBoundaryFinder::Sentence : QTextBoundaryFinder::Word;
-}
+enum class Around { At, Before, After };
 
 // An edit box: its text, caret and selection, and edits, for a screen reader
 // or a program that types for the user. Every request costs the same however
@@ -153,11 +154,12 @@ public:
     }
     int cursorPosition() const override { return Box()->cursorPosition(); }
     void setCursorPosition(int position) override { Box()->setCursorPosition(position); }
+    // The span cut as the toolkit's line edit cuts it: a start before the
+    // text counts from the start, an end past it stops at the end.
     QString text(int startOffset, int endOffset) const override {
-        const QString& all = Box()->text();
-        if (startOffset < 0 || endOffset < startOffset || startOffset > all.size())
-            return QString();
-        return all.mid(startOffset, endOffset - startOffset);
+        if (endOffset < startOffset)
+            return {};
+        return Box()->text().mid(startOffset, endOffset - startOffset);
     }
     int characterCount() const override { return static_cast<int>(Box()->text().size()); }
     QRect characterRect(int offset) const override {
@@ -174,40 +176,21 @@ public:
         return QString();
     }
 
-    // The character, word or sentence at, before or after an offset. -1
-    // stands for the end of the text and -2 for the caret; an offset outside
-    // the text gives nothing, and -1 to -1. The line is the whole text.
+    // The character, word, sentence or line at, before or after an offset,
+    // as the toolkit's line edit answers: -1 stands for the end of the text
+    // and -2 for the caret; nothing is -1 to -1. The line is the whole text,
+    // with none before or after it.
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
                          int* endOffset) const override {
-        return Answer(offset, type, startOffset, endOffset, [&](int at) -> Item {
-            if (at == Size())
-                return {at, at};
-            if (type == QAccessible::CharBoundary)
-                return {at, Editing().nextCharacter(at)};
-            return ItemAt(Box()->text(), at, FinderType(type));
-        });
+        return Answer(Around::At, offset, type, startOffset, endOffset);
     }
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
                              int* endOffset) const override {
-        return Answer(offset, type, startOffset, endOffset, [&](int at) -> Item {
-            if (type == QAccessible::CharBoundary)
-                return {Editing().previousCharacter(at), at};
-            const int end = ItemAt(Box()->text(), at, FinderType(type)).start;
-            return end == 0 ? Item{0, 0} : Item{ItemAt(Box()->text(), end - 1, FinderType(type)).start, end};
-        });
+        return Answer(Around::Before, offset, type, startOffset, endOffset);
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
                             int* endOffset) const override {
-        return Answer(offset, type, startOffset, endOffset, [&](int at) -> Item {
-            if (at == Size())
-                return {at, at};
-            if (type == QAccessible::CharBoundary) {
-                const int start = Editing().nextCharacter(at);
-                return {start, Editing().nextCharacter(start)};
-            }
-            const int start = ItemAt(Box()->text(), at, FinderType(type)).end;
-            return start == Size() ? Item{start, start} : Item{start, ItemAt(Box()->text(), start, FinderType(type)).end};
-        });
+        return Answer(Around::After, offset, type, startOffset, endOffset);
     }
 
     // QAccessibleEditableTextInterface
@@ -223,27 +206,52 @@ public:
 
 private:
     EditBox* Box() const { return static_cast<EditBox*>(widget()); }
-    const LineEditing& Editing() const { return Box()->editing(); }
     int Size() const { return static_cast<int>(Box()->text().size()); }
 
-    template <typename Find>
-    QString Answer(int offset, QAccessible::TextBoundaryType type, int* startOffset, int* endOffset,
-                   const Find& find) const {
+    QString Answer(Around around, int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                   int* endOffset) const {
+        *startOffset = *endOffset = -1;
         if (offset == -2)
             offset = Box()->cursorPosition();
         else if (offset == -1)
             offset = Size();
-        if (Size() == 0 || offset < 0 || offset > Size()) {
-            *startOffset = *endOffset = -1;
-            return QString();
+        if (Size() == 0 || offset < 0 || offset > Size())
+            return {};
+        const bool line = type == QAccessible::LineBoundary || type == QAccessible::ParagraphBoundary
+                          || type == QAccessible::NoBoundary;
+        if (line) {
+            if (around != Around::At)
+                return {};
+            *startOffset = 0;
+            *endOffset = Size();
+            return Box()->text();
         }
-        Item item{0, Size()};
-        if (type == QAccessible::CharBoundary || type == QAccessible::WordBoundary
-            || type == QAccessible::SentenceBoundary)
-            item = find(offset);
-        *startOffset = item.start;
-        *endOffset = item.end;
-        return Box()->text().mid(item.start, item.end - item.start);
+        // At the very end the toolkit's finder looks past the text for the
+        // item's end and never returns: the word or sentence at the end is
+        // the last one, as the line edit answers for words.
+        if (around == Around::At && offset == Size() && type != QAccessible::CharBoundary)
+            --offset;
+        const auto [from, to] = SpanAround(Box()->text(), offset, kItemReach, kItemReach);
+        const TextStretch stretch(Box()->text().mid(from, to - from));
+        int start = -1;
+        int end = -1;
+        QString found;
+        switch (around) {
+        case Around::At:
+            found = stretch.textAtOffset(offset - from, type, &start, &end);
+            break;
+        case Around::Before:
+            found = stretch.textBeforeOffset(offset - from, type, &start, &end);
+            break;
+        case Around::After:
+            found = stretch.textAfterOffset(offset - from, type, &start, &end);
+            break;
+        }
+        if (found.isEmpty() || start < 0 || end < start)
+            return {};
+        *startOffset = from + start;
+        *endOffset = from + end;
+        return found;
     }
 };
 
@@ -276,9 +284,9 @@ public:
     QAccessibleInterface* focusChild() const override { return child(1); }
 
     QString text(QAccessible::Text t) const override {
-        // On this desktop a combo box is named by its label through a
-        // relation; its name is what it shows.
-        if (t == QAccessible::Name || t == QAccessible::Value)
+        // Named as the form names it, which its label says too; its value is
+        // what the field shows.
+        if (t == QAccessible::Value)
             return Combo()->Field()->text();
         if (t == QAccessible::Accelerator)
             return QKeySequence(Qt::Key_Down).toString(QKeySequence::NativeText);
@@ -286,9 +294,9 @@ public:
     }
 
     QAccessible::State state() const override {
+        // An editable combo box, as the toolkit's own is told: the focus is
+        // the combo box's, and it is not told as collapsed or expanded.
         QAccessible::State state = QAccessibleWidget::state();
-        state.expandable = true;
-        state.expanded = Combo()->view()->isVisible();
         state.editable = true;
         return state;
     }

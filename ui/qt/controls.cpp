@@ -357,12 +357,77 @@ void TabControl::resizeEvent(QResizeEvent* event) {
 
 EditableComboBox::EditableComboBox(QWidget* parent) : QComboBox(parent), field_(new EditBox(QString(), this)) {
     field_->setFrame(false);  // the combo box draws the frame around it
-    setFocusProxy(field_);
+    field_->setFocusProxy(this);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
     // A pick from the list, even of the item already current, shows it in the
     // field; so does a change of the current item by the keys or a program.
     connect(this, &QComboBox::activated, this, &EditableComboBox::ShowItem);
     connect(this, &QComboBox::currentIndexChanged, this, &EditableComboBox::ShowItem);
     PlaceField();
+}
+
+// The field's own handlers, reached without passing the event up to the
+// combo box again as an unhandled key would be.
+static bool FieldEvent(EditBox* field, QEvent* event) {
+    return static_cast<QObject*>(field)->event(event);
+}
+
+bool EditableComboBox::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // The field's editing keys are its own, not the window's shortcuts.
+        FieldEvent(field_, event);
+        if (event->isAccepted())
+            return true;
+        break;
+    case QEvent::ContextMenu:
+        // The menu key opens the field's menu, as a right click on it does.
+        if (static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard)
+            return FieldEvent(field_, event);
+        break;
+    default:
+        break;
+    }
+    return QComboBox::event(event);
+}
+
+void EditableComboBox::keyPressEvent(QKeyEvent* event) {
+    // The field first; what it leaves (the arrows, F4) works the list.
+    event->accept();
+    FieldEvent(field_, event);
+    if (!event->isAccepted()) {
+        event->accept();
+        QComboBox::keyPressEvent(event);
+    }
+}
+
+void EditableComboBox::keyReleaseEvent(QKeyEvent* event) {
+    FieldEvent(field_, event);
+}
+
+void EditableComboBox::inputMethodEvent(QInputMethodEvent* event) {
+    FieldEvent(field_, event);
+}
+
+QVariant EditableComboBox::inputMethodQuery(Qt::InputMethodQuery query) const {
+    // The field's answers, with its places in the combo box's coordinates.
+    const QVariant answer = field_->inputMethodQuery(query);
+    if (answer.typeId() == QMetaType::QRect)
+        return answer.toRect().translated(field_->pos());
+    if (answer.typeId() == QMetaType::QRectF)
+        return answer.toRectF().translated(field_->pos());
+    return answer;
+}
+
+void EditableComboBox::focusInEvent(QFocusEvent* event) {
+    QComboBox::focusInEvent(event);
+    FieldEvent(field_, event);
+}
+
+void EditableComboBox::focusOutEvent(QFocusEvent* event) {
+    QComboBox::focusOutEvent(event);
+    FieldEvent(field_, event);
 }
 
 void EditableComboBox::initStyleOption(QStyleOptionComboBox* option) const {

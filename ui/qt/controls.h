@@ -101,7 +101,10 @@ class EditBox;
 // A drop-down combo box with an editable field. The field is the form's own
 // edit box, so that it stays as quick as the boxes whatever it holds; the
 // list, its lines and the drop-down are the toolkit's. Picking an item puts
-// its text in the field; what is typed there picks nothing.
+// its text in the field; what is typed there picks nothing. As in the
+// toolkit's own editable combo box, the combo box holds the focus and hands
+// the field its keys, input method and focus changes, so that assistive
+// technology meets one control, named once.
 class EditableComboBox : public QComboBox {
     Q_OBJECT
 
@@ -110,7 +113,15 @@ public:
 
     [[nodiscard]] EditBox* Field() const { return field_; }
 
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
 protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     // Drawn and measured as a combo box with an editable field.
     void initStyleOption(QStyleOptionComboBox* option) const override;
     void resizeEvent(QResizeEvent* event) override;

@@ -214,7 +214,10 @@ void EditBox::changed(const Before& before, const Change& change) {
     ensureCursorVisible();
     restartBlink();
     update();
-    updateMicroFocus();  // the input method hears where the caret is
+    // The input method hears where the caret is, through whichever control
+    // holds the focus for the box (an editable combo box for its field).
+    if (QGuiApplication::focusObject() == (focusProxy() ? focusProxy() : this))
+        QGuiApplication::inputMethod()->update(Qt::ImQueryAll);
     if (change)
         notifyTextChanged(*change);
     const bool hadSelection = before.cursor != before.anchor;
@@ -222,7 +225,11 @@ void EditBox::changed(const Before& before, const Change& change) {
     if (hadSelection != hasSelectedText()
         || (hasSelectedText() && (oldStart != selectionStart() || oldEnd != selectionEnd())))
         notifySelectionChanged();
-    if (before.cursor != cursorPosition())
+    // A caret that moves with a selection is told with the selection, as the
+    // toolkit's line edit tells it: a screen reader that heard it twice would
+    // speak twice, and one that follows the caret would take a Tab landing
+    // (a select-all) for a caret move and never name the box.
+    if (before.cursor != cursorPosition() && !hasSelectedText())
         notifyCursorMoved();
 }
 
@@ -570,10 +577,9 @@ QRect EditBox::characterRect(int offset) const {
     const int at = layoutPosition(offset);
     const qreal left = line.cursorToX(at);
     const qreal right = line.cursorToX(layout.nextCursorPosition(at));
-    const QRect content = contentRect();
-    const QRect rect(content.x() + qRound(std::min(left, right) - hscroll_), textTop(), qRound(std::abs(right - left)),
-                     fontMetrics().height());
-    return rect.intersects(content) ? rect : QRect();
+    // Where the character is drawn, or would be were it scrolled into view.
+    return QRect(contentRect().x() + qRound(std::min(left, right) - hscroll_), textTop(), qRound(std::abs(right - left)),
+                 fontMetrics().height());
 }
 
 int EditBox::offsetAt(QPoint point) const {

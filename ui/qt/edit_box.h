@@ -74,7 +74,8 @@ public:
 
     // The caret's rectangle in widget coordinates (inside the text being
     // composed while there is some), the rectangle of the character at
-    // `offset` (empty when it is out of view), and the offset under a point
+    // `offset` (where it would be drawn when it is scrolled out of view;
+    // empty beyond the stretch laid out around the caret), and the offset under a point
     // (-1 where the point is outside the text in view).
     [[nodiscard]] QRect cursorRect() const;
     [[nodiscard]] QRect characterRect(int offset) const;

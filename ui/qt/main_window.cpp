@@ -12,6 +12,7 @@
 #include <QShortcut>
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
+#include <QTabBar>
 
 #include <algorithm>
 
@@ -139,6 +140,21 @@ MainWindow::MainWindow()
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
 
+    // The pages by keyboard, as in any tabbed window: Ctrl+Tab and
+    // Ctrl+PageDown to the next, Ctrl+Shift+Tab and Ctrl+PageUp to the
+    // previous, wrapping at both ends, from whichever control has the focus.
+    const auto pageKeys = [this](std::initializer_list<QKeySequence> keys, int step) {
+        for (const QKeySequence& key : keys) {
+            auto* shortcut = new QShortcut(key, this);
+            shortcut->setAutoRepeat(true);
+            connect(shortcut, &QShortcut::activated, this, [this, step] { StepPage(step); });
+        }
+    };
+    pageKeys({QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, 1);
+    pageKeys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+              QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+             -1);
+
     g_instance = this;
 }
 
@@ -205,6 +221,13 @@ void MainWindow::SetUpFocusOrder() {
         first->setFocus(Qt::OtherFocusReason);
 }
 
+void MainWindow::StepPage(int step) {
+    const int count = tabs_->PageCount();
+    // Picked as a click on its tab picks it: the page's controls show and the
+    // focus moves onto the page.
+    tabs_->SetCurrentIndex(((tabs_->CurrentIndex() + step) % count + count) % count);
+}
+
 void MainWindow::FocusFirstControlOnPage(int page) {
     QWidget* pageWidget = tabs_->Page(page);
     for (std::u16string_view name : FocusOrder()) {
@@ -214,6 +237,10 @@ void MainWindow::FocusFirstControlOnPage(int page) {
             return;
         }
     }
+    // A page without controls: the tab strip holds the focus, so a screen
+    // reader names the page and the arrow keys go on to the next one. Tab
+    // never stops there.
+    tabs_->TabBar()->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::CentreOnScreen() {

@@ -38,6 +38,8 @@ private:
     QObject* Create(const FormControl& control, QWidget* parent);
     void SetUpFocusOrder();
     void FocusFirstControlOnPage(int page);
+    // Picks the page `step` pages on from the current one, wrapping around.
+    void StepPage(int step);
 
     QHash<QString, QObject*> controls_;
     TabControl* tabs_ = nullptr;

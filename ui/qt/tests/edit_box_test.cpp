@@ -165,8 +165,8 @@ private slots:
     void manyZeroWidthCharactersAreLaidOutAStretchAtATime();
     void clickPlacesTheCaret();
     void accessibleText();
-    void accessibleTextAroundAnOffset_data();
     void accessibleTextAroundAnOffset();
+    void characterExtentsOutOfView();
     void accessibleTextOfAMegabyteIsReadAroundTheOffset();
     void comboFieldsAreEditBoxes();
     void aMegabyteIsKeptByteForByte();
@@ -637,56 +637,88 @@ void EditBoxTest::accessibleText() {
     QCOMPARE(box_->text(), QStringLiteral("seo"));
 }
 
-void EditBoxTest::accessibleTextAroundAnOffset_data() {
-    QTest::addColumn<QString>("ask");  // at, before or after
-    QTest::addColumn<int>("boundary");
-    QTest::addColumn<int>("offset");
-    QTest::addColumn<int>("start");
-    QTest::addColumn<int>("end");
-    // "Hello world. Second one" with the caret at 8.
-    const int word = QAccessible::WordBoundary;
-    const int sentence = QAccessible::SentenceBoundary;
-    const int character = QAccessible::CharBoundary;
-    const int line = QAccessible::LineBoundary;
-    QTest::newRow("the word at an offset") << "at" << word << 7 << 6 << 11;
-    QTest::newRow("the word at the caret") << "at" << word << -2 << 6 << 11;
-    QTest::newRow("the word at the end of the text") << "at" << word << 23 << 23 << 23;
-    QTest::newRow("the word at -1, the end") << "at" << word << -1 << 23 << 23;
-    QTest::newRow("the sentence at the end") << "at" << sentence << 23 << 23 << 23;
-    QTest::newRow("the sentence at -1") << "at" << sentence << -1 << 23 << 23;
-    QTest::newRow("the sentence at an offset") << "at" << sentence << 15 << 13 << 23;
-    QTest::newRow("the character at an offset") << "at" << character << 4 << 4 << 5;
-    QTest::newRow("the character at the end") << "at" << character << 23 << 23 << 23;
-    QTest::newRow("the line") << "at" << line << 3 << 0 << 23;
-    QTest::newRow("the word before the end") << "before" << word << 23 << 20 << 23;
-    QTest::newRow("the word before -1") << "before" << word << -1 << 20 << 23;
-    QTest::newRow("the sentence before -1") << "before" << sentence << -1 << 13 << 23;
-    QTest::newRow("nothing before the start") << "before" << word << 0 << 0 << 0;
-    QTest::newRow("the word after an offset") << "after" << word << 0 << 5 << 6;
-    QTest::newRow("nothing after the end") << "after" << sentence << -1 << 23 << 23;
-    QTest::newRow("an offset past the end") << "at" << word << 24 << -1 << -1;
-    QTest::newRow("a negative offset") << "after" << word << -7 << -1 << -1;
-}
-
 void EditBoxTest::accessibleTextAroundAnOffset() {
-    QFETCH(QString, ask);
-    QFETCH(int, boundary);
-    QFETCH(int, offset);
-    QFETCH(int, start);
-    QFETCH(int, end);
-    const QString text = QStringLiteral("Hello world. Second one");
+    // Every character, word, sentence and line at, before and after every
+    // offset, the caret (-2) and the end (-1) included, as the toolkit's line
+    // edit answers: a screen reader that steps through the text hears the
+    // same in either box. Where the toolkit's answer is no answer (nothing,
+    // or a start of -1 before an end), the box answers -1 to -1.
+    const QString text = u"Hello world. Second one, 关键词 优化 tools here!!"_qs;
     box_->setText(text);
     box_->setCursorPosition(8);
-    QAccessibleTextInterface* accessible = QAccessible::queryAccessibleInterface(box_)->textInterface();
-    const auto type = QAccessible::TextBoundaryType(boundary);
-    int from = -5;
-    int to = -5;
-    const QString found = ask == QLatin1String("at")       ? accessible->textAtOffset(offset, type, &from, &to)
-                          : ask == QLatin1String("before") ? accessible->textBeforeOffset(offset, type, &from, &to)
-                                                           : accessible->textAfterOffset(offset, type, &from, &to);
-    QCOMPARE(from, start);
-    QCOMPARE(to, end);
-    QCOMPARE(found, start < 0 ? QString() : text.mid(start, end - start));
+    Reference reference(box_);
+    reference.edit.setText(text);
+    reference.edit.setCursorPosition(8);
+    QAccessibleTextInterface* ours = QAccessible::queryAccessibleInterface(box_)->textInterface();
+    QAccessibleTextInterface* theirs = QAccessible::queryAccessibleInterface(&reference.edit)->textInterface();
+    const int size = static_cast<int>(text.size());
+    enum Ask { At, Before, After };
+    const auto ask = [](QAccessibleTextInterface* asked, Ask around, int offset, QAccessible::TextBoundaryType type) {
+        int start = -5;
+        int end = -5;
+        const QString found = around == At       ? asked->textAtOffset(offset, type, &start, &end)
+                              : around == Before ? asked->textBeforeOffset(offset, type, &start, &end)
+                                                 : asked->textAfterOffset(offset, type, &start, &end);
+        return std::tuple(found, start, end);
+    };
+    for (const auto type : {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+                            QAccessible::LineBoundary, QAccessible::ParagraphBoundary, QAccessible::NoBoundary}) {
+        for (const Ask around : {At, Before, After}) {
+            for (int offset = -2; offset <= size + 1; ++offset) {
+                const QString what = QStringLiteral("%1 %2 offset %3")
+                                         .arg(QStringList{"at", "before", "after"}[around])
+                                         .arg(int(type))
+                                         .arg(offset);
+                const auto [found, start, end] = ask(ours, around, offset, type);
+                if (type == QAccessible::SentenceBoundary && around == At && (offset == -1 || offset == size)) {
+                    // The toolkit never returns here; the box gives the last sentence.
+                    QCOMPARE(found, u"Second one, 关键词 优化 tools here!!"_qs);
+                    QCOMPARE(end, size);
+                    continue;
+                }
+                auto [expected, expectedStart, expectedEnd] = ask(theirs, around, offset, type);
+                if (expected.isEmpty() || expectedStart < 0)
+                    expectedStart = expectedEnd = -1;
+                QVERIFY2(found == expected && start == expectedStart && end == expectedEnd,
+                         qPrintable(QStringLiteral("%1: \"%2\" %3 to %4, the toolkit \"%5\" %6 to %7")
+                                        .arg(what, found)
+                                        .arg(start)
+                                        .arg(end)
+                                        .arg(expected)
+                                        .arg(expectedStart)
+                                        .arg(expectedEnd)));
+            }
+        }
+    }
+
+    // Spans of the text, as the toolkit cuts them: -1 to the length is the
+    // whole text, which is what a screen reader's -1 to -1 becomes.
+    for (const auto& [from, to] : std::initializer_list<std::pair<int, int>>{
+             {-1, -1}, {-1, size}, {0, -1}, {2, 1}, {40, 99}, {0, size}, {5, 10}, {size, size}, {size + 3, size + 9}})
+        QCOMPARE(ours->text(from, to), theirs->text(from, to));
+    QCOMPARE(ours->text(-1, size), text);
+}
+
+void EditBoxTest::characterExtentsOutOfView() {
+    // A character scrolled out of view is where it would be drawn, off the
+    // side of the box, as in the toolkit's line edit; past the end there is none.
+    const QString text = u"关键词优化软件测试"_qs.repeated(5);
+    box_->setText(text);
+    Press(box_, "<end>");
+    Reference reference(box_);
+    reference.edit.setText(text);
+    reference.edit.setCursorPosition(static_cast<int>(text.size()));
+    QAccessibleTextInterface* ours = QAccessible::queryAccessibleInterface(box_)->textInterface();
+    QAccessibleTextInterface* theirs = QAccessible::queryAccessibleInterface(&reference.edit)->textInterface();
+    const QRect inside(box_->mapToGlobal(Inside(box_).topLeft()), Inside(box_).size());
+    QVERIFY(!inside.contains(ours->characterRect(0)));  // the text is longer than the box
+    for (int offset = 0; offset <= text.size(); ++offset) {
+        const QRect rect = ours->characterRect(offset);
+        QCOMPARE(rect.isValid(), theirs->characterRect(offset).isValid());
+        if (offset < 3)
+            QVERIFY2(rect.right() < inside.left(), qPrintable(QString::number(offset)));
+    }
+    QVERIFY(inside.intersects(ours->characterRect(static_cast<int>(text.size()) - 1)));
 }
 
 void EditBoxTest::accessibleTextOfAMegabyteIsReadAroundTheOffset() {

@@ -60,6 +60,9 @@ private slots:
     void tabWalksTheOrderAndWraps();
     void shiftTabWalksItBackwards();
     void pageSwitchMovesTheFocus();
+    void pageKeysStepThroughThePages_data();
+    void pageKeysStepThroughThePages();
+    void tabKeepsTheOrderAfterAPageKey();
     void escapeClosesFromAnyControl_data();
     void escapeClosesFromAnyControl();
     void enterPressesNothing();
@@ -133,6 +136,82 @@ void KeyboardTest::pageSwitchMovesTheFocus() {
     QCOMPARE(FocusedControl(), QStringLiteral(u"超级列表框1"));
     QTest::mouseClick(tabs->TabBar(), Qt::LeftButton, {}, tabs->TabBar()->tabRect(0).center());
     QCOMPARE(FocusedControl(), QStringLiteral(u"编辑框1"));
+}
+
+void KeyboardTest::pageKeysStepThroughThePages_data() {
+    QTest::addColumn<int>("page");        // the page on screen before the key
+    QTest::addColumn<QString>("control");  // where the focus is then
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("expectedPage");
+    QTest::addColumn<QString>("expectedFocus");  // empty: the tab strip
+    const int ctrl = Qt::ControlModifier;
+    const int ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    const QString list = QStringLiteral(u"超级列表框1");
+    const QString first = QStringLiteral(u"编辑框1");
+    QTest::newRow("Ctrl+Tab from a keyword box") << 0 << first << int(Qt::Key_Tab) << ctrl << 1 << list;
+    QTest::newRow("Ctrl+PageDown from a count box") << 0 << QStringLiteral(u"编辑框27") << int(Qt::Key_PageDown) << ctrl << 1 << list;
+    QTest::newRow("Ctrl+Tab from a pick list") << 0 << QStringLiteral(u"组合框2") << int(Qt::Key_Tab) << ctrl << 1 << list;
+    QTest::newRow("Ctrl+Tab from an editable combo box") << 0 << QStringLiteral(u"组合框3") << int(Qt::Key_Tab) << ctrl << 1 << list;
+    QTest::newRow("Ctrl+PageDown from a button") << 0 << QStringLiteral(u"按钮2") << int(Qt::Key_PageDown) << ctrl << 1 << list;
+    QTest::newRow("Ctrl+Tab from the list") << 1 << list << int(Qt::Key_Tab) << ctrl << 2 << QString();
+    QTest::newRow("Ctrl+PageDown from an empty page") << 2 << QString() << int(Qt::Key_PageDown) << ctrl << 3 << QString();
+    QTest::newRow("Ctrl+Tab wraps to the first page") << 3 << QString() << int(Qt::Key_Tab) << ctrl << 0 << first;
+    QTest::newRow("Ctrl+Shift+Tab wraps to the last page") << 0 << first << int(Qt::Key_Backtab) << ctrlShift << 3 << QString();
+    QTest::newRow("Ctrl+PageUp wraps to the last page") << 0 << QStringLiteral(u"编辑框28") << int(Qt::Key_PageUp) << ctrl << 3 << QString();
+    QTest::newRow("Ctrl+Shift+Tab from the list") << 1 << list << int(Qt::Key_Backtab) << ctrlShift << 0 << first;
+    QTest::newRow("Ctrl+PageUp from an empty page") << 2 << QString() << int(Qt::Key_PageUp) << ctrl << 1 << list;
+}
+
+void KeyboardTest::pageKeysStepThroughThePages() {
+    QFETCH(int, page);
+    QFETCH(QString, control);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, expectedPage);
+    QFETCH(QString, expectedFocus);
+    auto* tabs = qobject_cast<TabControl*>(window_->Control(u"选择夹1"));
+    QTest::mouseClick(tabs->TabBar(), Qt::LeftButton, {}, tabs->TabBar()->tabRect(page).center());
+    QCOMPARE(tabs->CurrentIndex(), page);
+    if (!control.isEmpty()) {
+        window_->findChild<QWidget*>(control)->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE_WITH_TIMEOUT(FocusedControl(), control, testing_support::kWaitMs);
+    } else {
+        QCOMPARE(QApplication::focusWidget(), tabs->TabBar());  // an empty page leaves it on the strip
+    }
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+    QCOMPARE(tabs->CurrentIndex(), expectedPage);
+    // Exactly as a click on the tab: the page's controls on screen, the other
+    // pages' gone, and the focus on the page.
+    for (int other = 0; other < tabs->PageCount(); ++other)
+        QCOMPARE(tabs->Page(other)->isVisible(), other == expectedPage);
+    if (expectedFocus.isEmpty())
+        QCOMPARE(QApplication::focusWidget(), tabs->TabBar());
+    else
+        QCOMPARE(FocusedControl(), expectedFocus);
+    QVERIFY(window_->isVisible());
+}
+
+void KeyboardTest::tabKeepsTheOrderAfterAPageKey() {
+    // Round the four pages and back: Tab and Shift+Tab walk the form's order
+    // as before, and never stop on the tab strip.
+    for (int step = 0; step < 4; ++step)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
+    QCOMPARE(FocusedControl(), QStringLiteral(u"编辑框1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(FocusedControl(), QStringLiteral(u"编辑框2"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(FocusedControl(), QStringLiteral(u"按钮2"));
+    // On an empty page Tab has nowhere to go: the strip keeps the focus.
+    auto* tabs = qobject_cast<TabControl*>(window_->Control(u"选择夹1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+    QCOMPARE(tabs->CurrentIndex(), 3);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), tabs->TabBar());
+    QCOMPARE(tabs->CurrentIndex(), 3);
 }
 
 void KeyboardTest::escapeClosesFromAnyControl_data() {
