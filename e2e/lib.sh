@@ -211,3 +211,75 @@ pinyin_engine_selected() {
     ibus engine libpinyin >/dev/null 2>&1 || true
     [ "$(ibus engine)" = libpinyin ]
 }
+
+# Starts speech-dispatcher with its espeak-ng module for this session alone:
+# its own configuration, socket and logs in the test's directory, and the
+# sound going to libao's null driver, so that no sound card is needed.
+# Clients find it through SPEECHD_ADDRESS.
+start_speech_dispatcher() {
+    export HOME="$WORK/home"
+    mkdir -p "$HOME" "$WORK/speechd-log"
+    printf 'default_driver=null\nquiet\n' >"$HOME/.libao"
+    cp -r /etc/speech-dispatcher "$WORK/speechd"
+    cat >>"$WORK/speechd/speechd.conf" <<'CONF'
+AudioOutputMethod "libao"
+AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
+DefaultModule espeak-ng
+CONF
+    local socket="$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock"
+    export SPEECHD_ADDRESS="unix_socket:$socket"
+    speech-dispatcher --run-single --timeout 0 --config-dir "$WORK/speechd" --log-dir "$WORK/speechd-log" \
+        --log-level 4 --communication-method unix_socket --socket-path "$socket" \
+        --pid-file "$WORK/speechd.pid" >"$WORK/speechd.out" 2>&1 &
+    SPEECHD_PID=$!
+    trap 'stop_screen_reader; cleanup' EXIT
+    wait_until "$COLD_START_SECONDS" "speech-dispatcher to listen on $socket" "$WORK/speechd.out" \
+        "$WORK/speechd-log/speech-dispatcher.log" -- test -S "$socket"
+}
+
+# Starts Orca with its settings in the test's directory (XDG_DATA_HOME/orca)
+# and its debug output, which records all it speaks, in the file given; waits
+# until it has said it is on. Orca's launcher refuses to start while another
+# Orca of the same user runs anywhere on the machine, so it runs in a PID
+# namespace of its own, where it sees no other; that namespace goes with it.
+start_orca() {
+    ORCA_DEBUG_LOG=$1
+    export XDG_DATA_HOME="$WORK/data" XDG_CONFIG_HOME="$WORK/config" XDG_CACHE_HOME="$WORK/cache"
+    export GSETTINGS_BACKEND=memory
+    mkdir -p "$XDG_DATA_HOME/orca" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
+    # Orca writes its debug output through a buffer; have each line reach
+    # the file as it is written, so that it can be read as Orca speaks.
+    cat >"$XDG_DATA_HOME/orca/orca-customizations.py" <<'PY'
+from orca import debug
+if debug.debugFile:
+    debug.debugFile.reconfigure(line_buffering=True)
+PY
+    local namespace=(unshare --pid --fork --mount-proc)
+    "${namespace[@]}" true 2>/dev/null || namespace=()
+    # English role and state names, whatever the test's locale.
+    env LANG=C.UTF-8 LC_ALL=C.UTF-8 LANGUAGE= "${namespace[@]}" orca --debug-file="$ORCA_DEBUG_LOG" \
+        >"$WORK/orca.out" 2>&1 &
+    ORCA_PID=$!
+    trap 'stop_screen_reader; cleanup' EXIT
+    wait_until "$COLD_START_SECONDS" "Orca to say it is on" "$WORK/orca.out" -- \
+        grep -q "SPEECH OUTPUT: 'Screen reader on" "$ORCA_DEBUG_LOG"
+}
+
+# Ends Orca (with everything in its namespace) and speech-dispatcher.
+stop_screen_reader() {
+    if [ -n "${ORCA_PID:-}" ]; then
+        local orca
+        # In its namespace Orca is the first process, unshare's child: it
+        # takes the namespace's others with it, and unshare, which has
+        # waited for it, ends then too.
+        orca=$(ps -o pid= --ppid "$ORCA_PID" 2>/dev/null || true)
+        kill -KILL ${orca:-$ORCA_PID} 2>/dev/null || true
+        wait "$ORCA_PID" 2>/dev/null || true
+        ORCA_PID=
+    fi
+    if [ -n "${SPEECHD_PID:-}" ]; then
+        kill "$SPEECHD_PID" 2>/dev/null || true
+        wait "$SPEECHD_PID" 2>/dev/null || true
+        SPEECHD_PID=
+    fi
+}

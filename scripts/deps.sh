@@ -12,10 +12,12 @@ set -euo pipefail
 build_packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-noto-cjk qt6-translations-l10n librsvg2-bin)
 # The package test checks the Debian package with lintian, its metainfo with
 # appstreamcli and its manual pages with man; the end-to-end tests read the
-# primary selection with xclip and the screen with imagemagick.
+# primary selection with xclip and the screen with imagemagick; the screen
+# reader test listens to Orca speaking through speech-dispatcher and espeak-ng.
 test_packages=(libgtest-dev xvfb openbox xdotool x11-utils locales dbus at-spi2-core
                python3-pyatspi strace desktop-file-utils clang libclang-rt-14-dev dpkg-dev
-               ibus ibus-libpinyin xclip imagemagick lintian appstream man-db)
+               ibus ibus-libpinyin xclip imagemagick lintian appstream man-db
+               orca speech-dispatcher espeak-ng speech-dispatcher-espeak-ng)
 
 # The Windows program: cross compiler, Wine to run it, GoogleTest sources to
 # build for it, a desktop for Wine, screenshots and the release zip; icotool
