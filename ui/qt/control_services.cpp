@@ -45,26 +45,54 @@ QObject* FindTextControl(ControlRef control) {
     return object;
 }
 
+// A single-line box or a label shows text, not bytes: bytes that no
+// character stands for are shown as a replacement character. So the bytes
+// last written are kept beside the text they were shown as, and read back as
+// long as the control still shows that text; once the user changes it, the
+// control reads as what it shows.
+constexpr char kWrittenBytes[] = "qorvane_written_bytes";
+constexpr char kWrittenShown[] = "qorvane_written_shown";
+
+QString Shown(QObject* object) {
+    if (auto* edit = qobject_cast<EditBox*>(object))
+        return edit->text();
+    return static_cast<QLabel*>(object)->text();
+}
+
+void KeepWritten(QObject* object, const QByteArray& bytes) {
+    object->setProperty(kWrittenBytes, bytes);
+    object->setProperty(kWrittenShown, Shown(object));
+}
+
+QByteArray Written(QObject* object) {
+    const QVariant bytes = object->property(kWrittenBytes);
+    const QString shown = Shown(object);
+    if (bytes.isValid() && object->property(kWrittenShown).toString() == shown)
+        return bytes.toByteArray();
+    return EncodeText(shown);
+}
+
 }  // namespace
 
 values::Text GetControlText(ControlRef control) {
     QObject* object = FindTextControl(control);
     if (auto* buffer = qobject_cast<BufferEdit*>(object))
         return ToText(buffer->Bytes());
-    if (auto* edit = qobject_cast<EditBox*>(object))
-        return ToText(EncodeText(edit->text()));
-    return ToText(EncodeText(static_cast<QLabel*>(object)->text()));
+    return ToText(Written(object));
 }
 
 void SetControlText(ControlRef control, std::string_view text) {
     QObject* object = FindTextControl(control);
+    const QByteArray bytes = Bytes(text).toByteArray();
     if (auto* buffer = qobject_cast<BufferEdit*>(object)) {
-        buffer->SetBytes(Bytes(text).toByteArray());
-    } else if (auto* edit = qobject_cast<EditBox*>(object)) {
-        edit->setText(DecodeText(Bytes(text)));  // the caret at the start
-    } else {
-        static_cast<QLabel*>(object)->setText(DecodeText(Bytes(text)));
+        buffer->SetBytes(bytes);
+        return;
     }
+    if (auto* edit = qobject_cast<EditBox*>(object))
+        edit->setText(DecodeText(bytes));  // the caret at the start
+    else
+        static_cast<QLabel*>(object)->setText(DecodeText(bytes));
+    KeepWritten(object, bytes);
 }
 
 void SetTimerPeriod(ControlRef timer, int32_t period) {
@@ -76,7 +104,10 @@ void AppendEditText(ControlRef control, std::string_view text) {
     if (auto* buffer = qobject_cast<BufferEdit*>(object)) {
         buffer->AppendBytes(Bytes(text).toByteArray());
     } else if (auto* edit = qobject_cast<EditBox*>(object)) {
-        edit->append(DecodeText(Bytes(text)));
+        const QByteArray before = Written(object);
+        const QByteArray bytes = Bytes(text).toByteArray();
+        edit->append(DecodeText(bytes));
+        KeepWritten(object, before + bytes);
     } else {
         NoSuchControl(control, "edit box");
     }

@@ -28,12 +28,18 @@ const RoundTrip kRoundTrips[] = {
     {"crlf kept", "a\r\nb\r\n"},
     {"lone cr and lf", "a\rb\nc"},
     {"markup is text", "<b>10</b> &amp;"},
+    // Bytes no GBK character stands for are kept as written, and so are
+    // those of a character whose second byte is missing.
+    {"a lead byte with no valid trail", "5\x81"},
+    {"a lead byte at the end", "\xB1\xB1\xBE"},
+    {"0x80 and 0xFF", "\x80 \xFF"},
+    {"a trail byte below 0x40", "\x81\x20x"},
 };
 
 TEST_F(Services, TextsReadBackByteForByte) {
     driver->Build(false);
     for (const RoundTrip& trip : kRoundTrips) {
-        for (const char16_t* control : {u"编辑框1", u"编辑框3", u"编辑框__5", u"标签__1"}) {
+        for (const char16_t* control : {u"编辑框1", u"编辑框3", u"编辑框__5", u"标签__1", u"透明标签1"}) {
             SCOPED_TRACE(std::string(trip.what) + " in control #" + std::to_string(control[3]));
             ui::SetControlText(control, trip.bytes);
             EXPECT_EQ(ui::GetControlText(control), trip.bytes) << Hex(ui::GetControlText(control));
@@ -103,6 +109,19 @@ TEST_F(Services, AppendingKeepsCrLfAndIsNotRecordedForUndo) {
     ui::AppendEditText(u"编辑框28", "3");
     EXPECT_EQ(ui::GetControlText(u"编辑框28"), "123");
     EXPECT_EQ(driver->Shown(u"编辑框28"), u"123");
+
+    // Bytes no character stands for, written and appended, read back as
+    // they were written.
+    ui::SetControlText(u"编辑框28", "5\x81");
+    ui::AppendEditText(u"编辑框28", "\xFF" "6");
+    EXPECT_EQ(ui::GetControlText(u"编辑框28"), "5\x81\xFF" "6") << Hex(ui::GetControlText(u"编辑框28"));
+}
+
+TEST_F(Services, WrittenBytesGiveWayToWhatTheUserTypes) {
+    driver->Build(false);
+    ui::SetControlText(u"编辑框1", "5\x81");
+    driver->Type(u"编辑框1", u"7");
+    EXPECT_EQ(ui::GetControlText(u"编辑框1"), "7");  // the box now holds what it shows
 }
 
 TEST_F(Services, AppendingFollowsWhatTheUserTyped) {
