@@ -148,6 +148,13 @@ void EditBox::removeSelectionOr(int start, int end, EditKind kind) {
         edit(start, end, QString(), kind);
 }
 
+void EditBox::removeAsSelected(int anchor, int cursor) {
+    const Before before = now();
+    const Change change = editing_.replace(std::min(anchor, cursor), std::max(anchor, cursor), QString(),
+                                           EditKind::Other, LineEditing::Selection{anchor, cursor});
+    changed(before, change);
+}
+
 void EditBox::undo() {
     commitPreedit();
     const Before before = now();
@@ -750,10 +757,22 @@ void EditBox::keyPressEvent(QKeyEvent* event) {
     } else if (matches(QKeySequence::SelectEndOfLine) || matches(QKeySequence::SelectEndOfBlock)
                || matches(QKeySequence::SelectEndOfDocument)) {
         select(size);
-    } else if (matches(QKeySequence::DeleteStartOfWord)) {
-        removeSelectionOr(editing_.previousWord(cursor), cursor, EditKind::Other);
-    } else if (matches(QKeySequence::DeleteEndOfWord)) {
-        removeSelectionOr(cursor, editing_.nextWord(cursor), EditKind::Other);
+    } else if (matches(QKeySequence::DeleteStartOfWord) || matches(QKeySequence::DeleteEndOfWord)) {
+        // A selection is what the user means to delete. Otherwise the word
+        // goes as though it had been selected from the caret, so undo brings
+        // it back selected, as in the toolkit's line edit.
+        if (hasSelectedText())
+            edit(selectionStart(), selectionEnd(), QString(), EditKind::Other);
+        else
+            removeAsSelected(cursor, matches(QKeySequence::DeleteStartOfWord) ? editing_.previousWord(cursor)
+                                                                              : editing_.nextWord(cursor));
+    } else if (matches(QKeySequence::DeleteEndOfLine)) {
+        // Ctrl+K where the desktop binds it: the rest of the line from the
+        // caret, whatever is selected, goes to the clipboard and then away.
+        if (cursor < size) {
+            QGuiApplication::clipboard()->setText(editing_.text().mid(cursor));
+            removeAsSelected(cursor, size);
+        }
     } else if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier)) {
         removeSelectionOr(editing_.previousCodePoint(cursor), cursor, EditKind::Backspacing);
     } else if (matches(QKeySequence::Delete)) {

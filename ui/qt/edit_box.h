@@ -122,6 +122,9 @@ private:
     [[nodiscard]] Before now() const { return {editing_.cursor(), editing_.anchor()}; }
     void edit(int start, int end, const QString& text, LineEditing::EditKind kind);
     void removeSelectionOr(int start, int end, LineEditing::EditKind kind);
+    // Removes the text from `anchor` to `cursor` as though it had been
+    // selected so first: undo brings it back selected.
+    void removeAsSelected(int anchor, int cursor);
     void moveCursor(int position, bool keepAnchor);
     // What the user's own selecting leaves selected becomes the primary
     // selection of the desktop, as in every X11 program.

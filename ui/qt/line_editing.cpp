@@ -81,12 +81,14 @@ LineEditing::TextChange LineEditing::append(const QString& text) {
     return change;
 }
 
-std::optional<LineEditing::TextChange> LineEditing::replace(int start, int end, const QString& text, EditKind kind) {
+std::optional<LineEditing::TextChange> LineEditing::replace(int start, int end, const QString& text, EditKind kind,
+                                                            std::optional<Selection> undoSelection) {
     start = clamp(start);
     end = std::clamp(end, start, size());
     if (start == end && text.isEmpty())
         return std::nullopt;
-    record(Step{start, text_.mid(start, end - start), text, cursor_, anchor_, kind});
+    const auto [anchorBefore, cursorBefore] = undoSelection.value_or(Selection{anchor_, cursor_});
+    record(Step{start, text_.mid(start, end - start), text, cursorBefore, anchorBefore, kind});
     return apply(start, end, text);
 }
 

@@ -53,9 +53,14 @@ public:
     TextChange setText(const QString& text, int cursor);
     // Adds text at the end with the caret after it. Not undoable either.
     TextChange append(const QString& text);
+    // The caret and selection an undo brings back, the anchor first.
+    using Selection = std::pair<int, int>;
+
     // Replaces text[start, end) by `text` as an edit the user can undo; the
-    // caret ends after the inserted text. Nothing when it would change nothing.
-    std::optional<TextChange> replace(int start, int end, const QString& text, EditKind kind);
+    // caret ends after the inserted text. Undo brings back `undoSelection`, or
+    // the caret and selection of the moment. Nothing when it would change nothing.
+    std::optional<TextChange> replace(int start, int end, const QString& text, EditKind kind,
+                                      std::optional<Selection> undoSelection = std::nullopt);
 
     // Moves the caret; with `keepAnchor` the selection stretches from the
     // anchor to it, otherwise nothing is selected. A move ends the current run

@@ -40,6 +40,7 @@ void Press(QWidget* widget, const QString& keys) {
         {"<c-left>", {Qt::Key_Left, Qt::ControlModifier}},
         {"<c-right>", {Qt::Key_Right, Qt::ControlModifier}},
         {"<c-bs>", {Qt::Key_Backspace, Qt::ControlModifier}},
+        {"<c-del>", {Qt::Key_Delete, Qt::ControlModifier}},
         {"<c-a>", {Qt::Key_A, Qt::ControlModifier}},
         {"<c-v>", {Qt::Key_V, Qt::ControlModifier}},
         {"<c-z>", {Qt::Key_Z, Qt::ControlModifier}},
@@ -217,6 +218,14 @@ void EditBoxTest::keys_data() {
     QTest::newRow("select all") << "" << "abc<c-a>" << "abc" << "abc" << true;
     QTest::newRow("enter types nothing") << "" << "ab<enter>" << "ab" << "" << true;
     QTest::newRow("after text set by the program") << "0" << "<end>1" << "01" << "" << true;
+    // Undo brings back what was deleted, selected; what was typed over a
+    // selection goes again and the selection comes back.
+    QTest::newRow("undo after ctrl+backspace") << "one two three" << "<end><c-bs><c-z>" << "one two three" << "three" << true;
+    QTest::newRow("undo after ctrl+delete") << "one two three" << "<c-del><c-z>" << "one two three" << "one " << true;
+    QTest::newRow("undo after typing over a selection") << "one two three" << "<c-right><s-right>*3X<c-z>"
+                                                        << "one two three" << "two" << true;
+    QTest::newRow("undo after a backspace on a selection") << "one two three" << "<c-right><s-right>*3<bs><c-z>"
+                                                           << "one two three" << "two" << true;
 }
 
 void EditBoxTest::keys() {

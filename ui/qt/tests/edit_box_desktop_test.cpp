@@ -1,8 +1,11 @@
-// What a screen reader is told while the user works in an edit box, held to
-// the toolkit's own line edit placed beside it: the same events, in the same
-// order, for the same keys. Runs on a real X server with the accessibility
-// bus, where the toolkit sends these events at all.
+// The edit box on a real desktop, held to the toolkit's own line edit placed
+// beside it: what a screen reader is told while the user works in it (the
+// same events, in the same order, for the same keys), and the keys the
+// desktop binds beyond the common ones (Ctrl+K). Runs on a real X server with
+// the accessibility bus, where the toolkit sends these events and binds these
+// keys at all.
 #include <QAccessible>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -92,7 +95,7 @@ void Keys(QWidget* widget, std::initializer_list<std::pair<Qt::Key, Qt::Keyboard
 
 Q_DECLARE_METATYPE(Steps)
 
-class AccessibleEventsTest : public QObject {
+class EditBoxDesktopTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -102,19 +105,21 @@ private slots:
     void textSetByTheProgramIsToldAsTheLineEditTellsIt();
     void aTabLandingIsHeardAsAFocusFirst();
     void anEditableComboBoxIsOneControl();
+    void deleteToTheEndOfTheLine_data();
+    void deleteToTheEndOfTheLine();
 
 private:
     // The events a screen reader hears while `steps` run on `box`.
     QStringList Heard(const Box& box, const Steps& steps);
 };
 
-void AccessibleEventsTest::initTestCase() {
+void EditBoxDesktopTest::initTestCase() {
     // The toolkit speaks to assistive technology once it has found the bus.
     QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), testing_support::kWaitMs);
     QAccessible::installUpdateHandler(Record);
 }
 
-QStringList AccessibleEventsTest::Heard(const Box& under, const Steps& steps) {
+QStringList EditBoxDesktopTest::Heard(const Box& under, const Steps& steps) {
     QWidget* const box = under.widget;
     QWidget window;
     window.resize(400, 60);
@@ -148,7 +153,7 @@ QStringList AccessibleEventsTest::Heard(const Box& under, const Steps& steps) {
     return heard;
 }
 
-void AccessibleEventsTest::asTheLineEdit_data() {
+void EditBoxDesktopTest::asTheLineEdit_data() {
     QTest::addColumn<Steps>("steps");
     QTest::newRow("a Tab landing on a box that holds text")
         << Steps{QStringLiteral("0"), true, [](QWidget*, QWidget* before, auto&) { QTest::keyClick(before, Qt::Key_Tab); }};
@@ -177,7 +182,7 @@ void AccessibleEventsTest::asTheLineEdit_data() {
         << Steps{QStringLiteral("abcd"), false, [](QWidget* box, QWidget*, auto&) { Keys(box, {{Qt::Key_A, Qt::ControlModifier}}); }};
 }
 
-void AccessibleEventsTest::asTheLineEdit() {
+void EditBoxDesktopTest::asTheLineEdit() {
     QFETCH(Steps, steps);
     EditBox box(QString(), nullptr);
     QLineEdit reference;
@@ -190,7 +195,7 @@ void AccessibleEventsTest::asTheLineEdit() {
     QCOMPARE(heard.join(QStringLiteral("; ")), expected.join(QStringLiteral("; ")));
 }
 
-void AccessibleEventsTest::textSetByTheProgramIsToldAsTheLineEditTellsIt() {
+void EditBoxDesktopTest::textSetByTheProgramIsToldAsTheLineEditTellsIt() {
     // The line edit puts the caret at the end of a text the program sets;
     // the form's box keeps it at the start, as the system's own edit control
     // does. So the caret is not told, for it does not move; the text is told
@@ -211,7 +216,7 @@ void AccessibleEventsTest::textSetByTheProgramIsToldAsTheLineEditTellsIt() {
     QCOMPARE(box.cursorPosition(), 0);
 }
 
-void AccessibleEventsTest::aTabLandingIsHeardAsAFocusFirst() {
+void EditBoxDesktopTest::aTabLandingIsHeardAsAFocusFirst() {
     // A screen reader follows the caret and takes a focus on what it already
     // follows as nothing new: the landing must come as a focus before any
     // caret move, or the box's name is never spoken.
@@ -223,7 +228,7 @@ void AccessibleEventsTest::aTabLandingIsHeardAsAFocusFirst() {
         QVERIFY2(!event.startsWith(QStringLiteral("caret")), qPrintable(heard.join(QStringLiteral(", "))));
 }
 
-void AccessibleEventsTest::anEditableComboBoxIsOneControl() {
+void EditBoxDesktopTest::anEditableComboBoxIsOneControl() {
     // As with the toolkit's own editable combo box, the focus a screen
     // reader hears is the combo box's, named once, and the field in it takes
     // the keys.
@@ -258,5 +263,67 @@ void AccessibleEventsTest::anEditableComboBoxIsOneControl() {
     QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral(u"更换IP"));  // named still after a pick
 }
 
-QTEST_MAIN(AccessibleEventsTest)
-#include "accessible_events_test.moc"
+void EditBoxDesktopTest::deleteToTheEndOfTheLine_data() {
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<int>("anchor");
+    QTest::newRow("from the caret") << 4 << 4;
+    QTest::newRow("with a selection before the caret") << 8 << 4;
+    QTest::newRow("with a selection after the caret") << 4 << 8;
+    QTest::newRow("at the end") << 13 << 13;
+}
+
+void EditBoxDesktopTest::deleteToTheEndOfTheLine() {
+    // Ctrl+K, where the desktop binds it: the same text left, the same on
+    // the clipboard, and the same brought back by undo, selected the same way.
+    QFETCH(int, caret);
+    QFETCH(int, anchor);
+    if (!QKeySequence::keyBindings(QKeySequence::DeleteEndOfLine).contains(QKeySequence(Qt::CTRL | Qt::Key_K)))
+        QSKIP("this desktop binds no key to deleting to the end of the line");
+    const QString text = QStringLiteral("one two three");
+    struct Seen {
+        QString text;
+        QString clipboard;
+        QString undone;
+        int cursor;
+        QString selected;
+    };
+    const auto press = [&](QWidget* box, auto setUp, auto read) {
+        QWidget window;
+        box->setParent(&window);
+        window.show();
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window, testing_support::kWaitMs))
+            return Seen{QStringLiteral("the window never became active")};
+        box->setFocus();
+        setUp();
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        QTest::keyClick(box, Qt::Key_K, Qt::ControlModifier);
+        Seen seen = read();
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        const Seen undone = read();
+        seen.undone = undone.text;
+        seen.cursor = undone.cursor;
+        seen.selected = undone.selected;
+        box->setParent(nullptr);
+        return seen;
+    };
+    EditBox box(QString(), nullptr);
+    const Seen ours = press(
+        &box, [&] { box.setText(text); box.setSelection(anchor, caret - anchor); },
+        [&] { return Seen{box.text(), QGuiApplication::clipboard()->text(), {}, box.cursorPosition(), box.selectedText()}; });
+    QLineEdit reference;
+    const Seen theirs = press(
+        &reference, [&] { reference.setText(text); reference.setSelection(anchor, caret - anchor); },
+        [&] {
+            return Seen{reference.text(), QGuiApplication::clipboard()->text(), {}, reference.cursorPosition(),
+                        reference.selectedText()};
+        });
+    QCOMPARE(ours.text, theirs.text);
+    QCOMPARE(ours.clipboard, theirs.clipboard);
+    QCOMPARE(ours.undone, theirs.undone);
+    QCOMPARE(ours.cursor, theirs.cursor);
+    QCOMPARE(ours.selected, theirs.selected);
+}
+
+QTEST_MAIN(EditBoxDesktopTest)
+#include "edit_box_desktop_test.moc"
