@@ -712,6 +712,10 @@ void EditBox::keyPressEvent(QKeyEvent* event) {
     const int cursor = cursorPosition();
     const int size = editing_.size();
     bool selecting = false;  // the key is the user's own selecting
+    // As in the toolkit's line edit, the arrows follow the way the whole text
+    // reads, which its first letter of a strong direction tells: in a text
+    // that reads from right to left, Right goes back in the text.
+    const auto rightToLeft = [this] { return editing_.text().isRightToLeft(); };
     const auto select = [&](int position) {
         moveCursor(position, true);
         selecting = true;
@@ -729,22 +733,20 @@ void EditBox::keyPressEvent(QKeyEvent* event) {
     } else if (matches(QKeySequence::SelectAll)) {
         selectAll();
         selecting = true;
-    } else if (matches(QKeySequence::MoveToNextChar)) {
-        moveCursor(hasSelectedText() ? selectionEnd() : editing_.nextCharacter(cursor), false);
-    } else if (matches(QKeySequence::MoveToPreviousChar)) {
-        moveCursor(hasSelectedText() ? selectionStart() : editing_.previousCharacter(cursor), false);
-    } else if (matches(QKeySequence::SelectNextChar)) {
-        select(editing_.nextCharacter(cursor));
-    } else if (matches(QKeySequence::SelectPreviousChar)) {
-        select(editing_.previousCharacter(cursor));
-    } else if (matches(QKeySequence::MoveToNextWord)) {
-        moveCursor(editing_.nextWord(cursor), false);
-    } else if (matches(QKeySequence::MoveToPreviousWord)) {
-        moveCursor(editing_.previousWord(cursor), false);
-    } else if (matches(QKeySequence::SelectNextWord)) {
-        select(editing_.nextWord(cursor));
-    } else if (matches(QKeySequence::SelectPreviousWord)) {
-        select(editing_.previousWord(cursor));
+    } else if (matches(QKeySequence::MoveToNextChar) || matches(QKeySequence::MoveToPreviousChar)) {
+        // Right goes on in the text, back in a text that reads from right to
+        // left; a selection goes, and the caret moves on from where it was.
+        const bool onward = matches(QKeySequence::MoveToNextChar) != rightToLeft();
+        moveCursor(onward ? editing_.nextCharacter(cursor) : editing_.previousCharacter(cursor), false);
+    } else if (matches(QKeySequence::SelectNextChar) || matches(QKeySequence::SelectPreviousChar)) {
+        const bool onward = matches(QKeySequence::SelectNextChar) != rightToLeft();
+        select(onward ? editing_.nextCharacter(cursor) : editing_.previousCharacter(cursor));
+    } else if (matches(QKeySequence::MoveToNextWord) || matches(QKeySequence::MoveToPreviousWord)) {
+        const bool onward = matches(QKeySequence::MoveToNextWord) != rightToLeft();
+        moveCursor(onward ? editing_.nextWord(cursor) : editing_.previousWord(cursor), false);
+    } else if (matches(QKeySequence::SelectNextWord) || matches(QKeySequence::SelectPreviousWord)) {
+        const bool onward = matches(QKeySequence::SelectNextWord) != rightToLeft();
+        select(onward ? editing_.nextWord(cursor) : editing_.previousWord(cursor));
     } else if (matches(QKeySequence::MoveToStartOfLine) || matches(QKeySequence::MoveToStartOfBlock)
                || matches(QKeySequence::MoveToStartOfDocument)) {
         moveCursor(0, false);

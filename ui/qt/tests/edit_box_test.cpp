@@ -142,6 +142,8 @@ private slots:
     void cleanup();
     void keys_data();
     void keys();
+    void arrowsFollowTheWayTheTextReads_data();
+    void arrowsFollowTheWayTheTextReads();
     void undoRuns_data();
     void undoRuns();
     void undoHistoryIsBounded();
@@ -247,6 +249,45 @@ void EditBoxTest::keys() {
         QCOMPARE(reference.edit.cursorPosition(), box_->cursorPosition());
         QCOMPARE(reference.edit.selectedText(), box_->selectedText());
     }
+}
+
+void EditBoxTest::arrowsFollowTheWayTheTextReads_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QString>("keys");
+    const QString hebrew = u"שלום עולם"_qs;
+    const QString mixed = u"abc שלום עולם def"_qs;
+    const QString arabicFirst = u"مرحبا بالعالم seo 关键词"_qs;
+    for (const auto& [name, text] : {std::pair{"hebrew", hebrew}, std::pair{"hebrew in latin", mixed},
+                                     std::pair{"arabic, then latin and chinese", arabicFirst}}) {
+        for (const int start : {0, 3, static_cast<int>(text.size())}) {
+            QTest::addRow("%s from %d: right", name, start) << text << start << "<right>*4X";
+            QTest::addRow("%s from %d: left", name, start) << text << start << "<left>*4X";
+            QTest::addRow("%s from %d: ctrl+right", name, start) << text << start << "<c-right>*2X";
+            QTest::addRow("%s from %d: ctrl+left", name, start) << text << start << "<c-left>*2X";
+            QTest::addRow("%s from %d: shift+right, then left", name, start) << text << start << "<s-right>*3<left>X";
+            QTest::addRow("%s from %d: shift+left, then right", name, start) << text << start << "<s-left>*3<right>X";
+        }
+    }
+}
+
+void EditBoxTest::arrowsFollowTheWayTheTextReads() {
+    // The arrows move as in the toolkit's line edit: forward in the text in
+    // a text whose first letter reads from left to right, backward in one
+    // whose first letter reads from right to left; typing lands where the
+    // caret went.
+    QFETCH(QString, text);
+    QFETCH(int, start);
+    QFETCH(QString, keys);
+    box_->setText(text, start);
+    Reference reference(box_);
+    reference.edit.setText(text);
+    reference.edit.setCursorPosition(start);
+    Press(box_, keys);
+    Press(&reference.edit, keys);
+    QCOMPARE(box_->text(), reference.edit.text());
+    QCOMPARE(box_->cursorPosition(), reference.edit.cursorPosition());
+    QVERIFY(Inside(box_).contains(box_->cursorRect().center()));
 }
 
 void EditBoxTest::undoRuns_data() {
