@@ -344,10 +344,19 @@ int EditBox::stretchEdgeAtOrBefore(int position) const {
         if (isStretchEdge(at))
             return at;
     }
-    // A right-to-left run longer than any stretch: it is cut as far off as a
-    // stretch may reach, so that it is cut as seldom as can be, and between
-    // words, which keeps every letter's shape.
-    return floor == 0 ? 0 : wordEdgeNear(floor, +1);
+    // A right-to-left run longer than any stretch: it is cut here, between
+    // words, which keeps every letter's shape. Cut further back, a stretch
+    // from the cut would not reach `position`, and the caret there, or what
+    // was just typed there, would not be laid out.
+    return wordEdgeNear(position, -1);
+}
+
+int EditBox::stretchEdgeWithin(int from, int to) const {
+    for (int at = to; at >= std::max(0, from); --at) {
+        if (isStretchEdge(at))
+            return at;
+    }
+    return wordEdgeNear(to, -1);  // within a right-to-left run: between words
 }
 
 int EditBox::stretchEdgeAtOrAfter(int position) const {
@@ -498,9 +507,10 @@ void EditBox::ensureCursorVisible() {
     } else if (cursor > viewEnd_ + kStretch) {
         startStretchBefore(cursor, width);
     } else if (cursor - viewStart_ > kLongestStretch) {
-        // Typed on past the longest stretch: its start moves up behind the caret.
+        // Typed on past the longest stretch: its start moves up behind the
+        // caret, no further back than a stretch from it reaches the caret.
         viewLayout();
-        rebase(stretchEdgeAtOrBefore(cursor - kLongestStretch + kStretch));
+        rebase(stretchEdgeWithin(cursor - kLongestStretch + kStretch, cursor - kStretch));
     }
     if (cursor > viewEnd_)
         invalidateLayout();  // laid out anew as far as the caret
@@ -533,8 +543,14 @@ void EditBox::ensureCursorVisible() {
             break;
         }
         // The view reaches left of the stretch: lay out text from further
-        // back, twice as much each time.
-        rebase(stretchEdgeAtOrBefore(std::max(0, viewStart_ - std::max(kStretch, viewEnd_ - viewStart_))));
+        // back, twice as much each time, but never so far back that the
+        // stretch, which is at most the longest, would leave the caret out.
+        const int start = stretchEdgeAtOrBefore(std::max(0, viewStart_ - std::max(kStretch, viewEnd_ - viewStart_)));
+        if (cursor - start > kLongestStretch - kStretch) {
+            hscroll_ = std::max(hscroll_, qreal{0});
+            break;
+        }
+        rebase(start);
     }
     if (viewEnd_ < size && layout_.lineAt(0).naturalTextWidth() < hscroll_ + width)
         invalidateLayout();  // the stretch reaches as far right as the view now needs

@@ -153,6 +153,9 @@ private:
     [[nodiscard]] bool isStretchEdge(int position) const;
     [[nodiscard]] int stretchEdgeAtOrBefore(int position) const;
     [[nodiscard]] int stretchEdgeAtOrAfter(int position) const;
+    // The last stretch edge in [from, to], or, inside a right-to-left run
+    // that fills it, a cut between words near `to`.
+    [[nodiscard]] int stretchEdgeWithin(int from, int to) const;
     // A position next to `position`, going in `direction`, that follows a
     // space: where a run of right-to-left text may be cut, if it must be.
     [[nodiscard]] int wordEdgeNear(int position, int direction) const;

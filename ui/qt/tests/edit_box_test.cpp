@@ -163,6 +163,8 @@ private slots:
     void caretStaysInView();
     void rightToLeftRunsKeepTheCaretInView_data();
     void rightToLeftRunsKeepTheCaretInView();
+    void longRightToLeftRunsKeepTheCaretAndTypingInView_data();
+    void longRightToLeftRunsKeepTheCaretAndTypingInView();
     void anyEditingKeepsTheCaretInView();
     void draggingPastTheLeftEdgeScrollsSteadily();
     void manyZeroWidthCharactersAreLaidOutAStretchAtATime();
@@ -545,6 +547,39 @@ void EditBoxTest::caretStaysInView() {
              qPrintable(Placement(box_)));
 }
 
+void EditBoxTest::longRightToLeftRunsKeepTheCaretAndTypingInView_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("typed");
+    const QString words = u"مرحبا بالعالم "_qs;
+    for (const int length : {1000, 4500, 9000, 40000}) {
+        const QString run = words.repeated(length / words.size() + 1).left(length);
+        QTest::addRow("%d letters of arabic after latin: end, then typing", length) << u"seo "_qs + run << "<end>" << "xyz";
+        QTest::addRow("%d letters of arabic: end, then typing", length) << run << "<end>" << u"ابت"_qs;
+        QTest::addRow("%d letters of arabic: home, then typing", length) << run << "<home>" << u"ابت"_qs;
+        QTest::addRow("%d letters of hebrew after latin: end, then typing hebrew", length)
+            << u"seo "_qs + u"שלום עולם "_qs.repeated(length / 10) << "<end>" << u"אבג"_qs;
+    }
+}
+
+void EditBoxTest::longRightToLeftRunsKeepTheCaretAndTypingInView() {
+    // However long the run, after the key and after each letter typed the
+    // caret is in view, and so is what was typed.
+    QFETCH(QString, text);
+    QFETCH(QString, keys);
+    QFETCH(QString, typed);
+    box_->setText(text);
+    Press(box_, keys);
+    QVERIFY2(Inside(box_).contains(box_->cursorRect().center()), qPrintable(Placement(box_)));
+    for (const QChar letter : typed) {
+        Press(box_, QString(letter));
+        QVERIFY2(Inside(box_).contains(box_->cursorRect().center()), qPrintable(Placement(box_)));
+        const int at = box_->text().lastIndexOf(letter, box_->cursorPosition());
+        QVERIFY2(Inside(box_).intersects(box_->characterRect(at)),
+                 qPrintable(QStringLiteral("the letter typed at %1 is out of view; ").arg(at) + Placement(box_)));
+    }
+}
+
 void EditBoxTest::rightToLeftRunsKeepTheCaretInView_data() {
     QTest::addColumn<QString>("keys");
     QTest::newRow("end") << "<end>";
@@ -578,8 +613,8 @@ void EditBoxTest::rightToLeftRunsKeepTheCaretInView() {
     }
     // The end of the text, 结束, shows with the caret after it.
     Press(box_, "<end>");
-    QVERIFY(box_->characterRect(static_cast<int>(kMixed.size()) - 1).isValid());
-    QVERIFY(box_->characterRect(static_cast<int>(kMixed.size()) - 2).isValid());
+    QVERIFY(Inside(box_).intersects(box_->characterRect(static_cast<int>(kMixed.size()) - 1)));
+    QVERIFY(Inside(box_).intersects(box_->characterRect(static_cast<int>(kMixed.size()) - 2)));
     // And the box stays left-aligned: at the start, the first character is
     // at the left edge.
     Press(box_, "<home>");
