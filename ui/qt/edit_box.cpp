@@ -22,6 +22,13 @@ namespace {
 
 using EditKind = LineEditing::EditKind;
 
+// Whether the desktop's keys are Windows' rather than X11's: only X11's bind
+// a key (Ctrl+K) to deleting to the end of the line. The toolkit's line edit
+// ends a selection by the arrows differently under the two.
+bool WindowsKeys() {
+    return QKeySequence::keyBindings(QKeySequence::DeleteEndOfLine).isEmpty();
+}
+
 // Margins inside the frame, as the toolkit's own line edit keeps them.
 constexpr int kHorizontalMargin = 2;
 constexpr int kVerticalMargin = 1;
@@ -751,9 +758,14 @@ void EditBox::keyPressEvent(QKeyEvent* event) {
         selecting = true;
     } else if (matches(QKeySequence::MoveToNextChar) || matches(QKeySequence::MoveToPreviousChar)) {
         // Right goes on in the text, back in a text that reads from right to
-        // left; a selection goes, and the caret moves on from where it was.
-        const bool onward = matches(QKeySequence::MoveToNextChar) != rightToLeft();
-        moveCursor(onward ? editing_.nextCharacter(cursor) : editing_.previousCharacter(cursor), false);
+        // left. A selection ends at its end or start, as Right or Left say,
+        // on desktops of X11's keys; with Windows' keys it goes and the caret
+        // moves on from where it was.
+        const bool next = matches(QKeySequence::MoveToNextChar);
+        if (hasSelectedText() && !WindowsKeys())
+            moveCursor(next ? selectionEnd() : selectionStart(), false);
+        else
+            moveCursor(next != rightToLeft() ? editing_.nextCharacter(cursor) : editing_.previousCharacter(cursor), false);
     } else if (matches(QKeySequence::SelectNextChar) || matches(QKeySequence::SelectPreviousChar)) {
         const bool onward = matches(QKeySequence::SelectNextChar) != rightToLeft();
         select(onward ? editing_.nextCharacter(cursor) : editing_.previousCharacter(cursor));

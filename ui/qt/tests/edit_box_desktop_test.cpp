@@ -293,7 +293,7 @@ void EditBoxDesktopTest::deleteToTheEndOfTheLine() {
         window.show();
         window.activateWindow();
         if (!QTest::qWaitForWindowActive(&window, testing_support::kWaitMs))
-            return Seen{QStringLiteral("the window never became active")};
+            return Seen{QStringLiteral("the window never became active"), {}, {}, -1, {}};
         box->setFocus();
         setUp();
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
