@@ -32,15 +32,6 @@ bool WindowsKeys() {
 // Margins inside the frame, as the toolkit's own line edit keeps them.
 constexpr int kHorizontalMargin = 2;
 constexpr int kVerticalMargin = 1;
-// Text laid out at a time: enough to fill the widest box with narrow
-// characters; a stretch that falls short grows until it fills the box, up to
-// the longest. Text that stays narrower than the box over the longest
-// stretch (zero-width characters) is shown only that far.
-constexpr int kStretch = 256;
-constexpr int kLongestStretch = 4096;
-// How far back a position's run is looked for: right-to-left text is never
-// cut inside a run, where its letters would change shape and order.
-constexpr int kBidiReach = 64;
 // What an input method is told of the text around the caret.
 constexpr int kSurrounding = 256;
 
@@ -54,25 +45,6 @@ bool IsTypedText(const QString& text) {
     return true;
 }
 
-// What the box draws for its text: characters that would end or break the
-// line, or draw as boxes, show as spaces. The text itself keeps them.
-QString DisplayText(QString text) {
-    for (QChar& c : text) {
-        if (c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator
-            || c == QChar::ObjectReplacementCharacter)
-            c = QLatin1Char(' ');
-    }
-    return text;
-}
-
-// The code point that ends just before `position`, and where it starts.
-std::pair<char32_t, int> CodePointBefore(const QString& text, int position) {
-    const QChar low = text.at(position - 1);
-    if (low.isLowSurrogate() && position >= 2 && text.at(position - 2).isHighSurrogate())
-        return {QChar::surrogateToUcs4(text.at(position - 2), low), position - 2};
-    return {low.unicode(), position - 1};
-}
-
 }  // namespace
 
 EditBox::EditBox(const QString& text, QWidget* parent) : QWidget(parent) {
@@ -83,7 +55,7 @@ EditBox::EditBox(const QString& text, QWidget* parent) : QWidget(parent) {
     setCursor(Qt::IBeamCursor);
     setBackgroundRole(QPalette::Base);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    layout_.setCacheEnabled(true);
+    updateViewMetrics();
 }
 
 // ------------------------------------------------------------ operations
@@ -91,8 +63,7 @@ EditBox::EditBox(const QString& text, QWidget* parent) : QWidget(parent) {
 void EditBox::setText(const QString& text, int cursor) {
     const Before before = now();
     const LineEditing::TextChange change = editing_.setText(text, cursor);
-    viewStart_ = viewEnd_ = 0;  // a new text is seen from its start
-    hscroll_ = 0;
+    view_.reset();  // a new text is seen from its start
     changed(before, change);
 }
 
@@ -216,6 +187,7 @@ void EditBox::commitPreedit(bool askInputMethod) {
     preedit_.clear();
     preeditAttributes_.clear();
     preeditCursor_ = 0;
+    view_.setPreedit(preedit_, preeditCursor_, preeditAttributes_);
     QGuiApplication::inputMethod()->reset();
     edit(selectionStart(), selectionEnd(), composed, EditKind::Typing);
 }
@@ -224,8 +196,8 @@ void EditBox::commitPreedit(bool askInputMethod) {
 
 void EditBox::changed(const Before& before, const Change& change) {
     if (change)
-        followEdit(*change);
-    ensureCursorVisible();
+        view_.followEdit(*change);
+    view_.ensureCursorVisible();
     restartBlink();
     update();
     // The input method hears where the caret is, through whichever control
@@ -291,19 +263,29 @@ QStyleOptionFrame EditBox::frameOption() const {
     return option;
 }
 
-// One line that never wraps, left to right whatever it holds: the box is
-// left-aligned, and runs of right-to-left text are ordered within it.
-QTextOption EditBox::lineOption() const {
-    QTextOption option(Qt::AlignLeft | Qt::AlignVCenter);
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setTextDirection(layoutDirection());
-    return option;
-}
-
 void EditBox::setFrame(bool frame) {
     frame_ = frame;
-    invalidateLayout();
+    updateViewMetrics();
     update();
+}
+
+void EditBox::updateViewMetrics() {
+    view_.setFont(font());
+    view_.setTextDirection(layoutDirection());
+    view_.setWidth(contentRect().width(), style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
+}
+
+int EditBox::laidOutEnd() const {
+    return view_.end();
+}
+
+void EditBox::scrollTo(int offset) {
+    view_.scrollTo(offset);
+    update();
+}
+
+int EditBox::offsetAtX(qreal x) const {
+    return view_.offsetAtX(x);
 }
 
 QRect EditBox::contentRect() const {
@@ -317,298 +299,19 @@ int EditBox::textTop() const {
     return content.y() + (content.height() - fontMetrics().height() + 1) / 2;
 }
 
-bool EditBox::isStretchEdge(int position) const {
-    const QString& text = editing_.text();
-    const int size = editing_.size();
-    if (position <= 0 || position >= size)
-        return true;
-    if (text.at(position).isLowSurrogate())
-        return false;
-    // Inside a right-to-left run? Its direction is that of the nearest
-    // strong character before the position.
-    for (int at = position; at > std::max(0, position - kBidiReach);) {
-        const auto [code, start] = CodePointBefore(text, at);
-        at = start;
-        const QChar::Direction direction = QChar::direction(code);
-        if (direction == QChar::DirL)
-            break;
-        if (direction != QChar::DirEN && direction != QChar::DirES && direction != QChar::DirET
-            && direction != QChar::DirAN && direction != QChar::DirCS && direction != QChar::DirNSM
-            && direction != QChar::DirBN && direction != QChar::DirB && direction != QChar::DirS
-            && direction != QChar::DirWS && direction != QChar::DirON)
-            return false;  // right-to-left, or an explicit embedding
-    }
-    // Never inside a grapheme: a letter and its marks, an emoji sequence.
-    const int from = std::max(0, position - 8);
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text.mid(from, std::min(size, position + 8) - from));
-    graphemes.setPosition(position - from);
-    return graphemes.isAtBoundary();
-}
-
-int EditBox::stretchEdgeAtOrBefore(int position) const {
-    const int floor = std::max(0, position - kLongestStretch);
-    for (int at = position; at > floor; --at) {
-        if (isStretchEdge(at))
-            return at;
-    }
-    // A right-to-left run longer than any stretch: it is cut here, between
-    // words, which keeps every letter's shape. Cut further back, a stretch
-    // from the cut would not reach `position`, and the caret there, or what
-    // was just typed there, would not be laid out.
-    return wordEdgeNear(position, -1);
-}
-
-int EditBox::stretchEdgeWithin(int from, int to) const {
-    for (int at = to; at >= std::max(0, from); --at) {
-        if (isStretchEdge(at))
-            return at;
-    }
-    return wordEdgeNear(to, -1);  // within a right-to-left run: between words
-}
-
-int EditBox::stretchEdgeAtOrAfter(int position) const {
-    const int size = editing_.size();
-    const int ceiling = std::min(size, position + kLongestStretch);
-    for (int at = position; at < ceiling; ++at) {
-        if (isStretchEdge(at))
-            return at;
-    }
-    return ceiling == size ? size : wordEdgeNear(ceiling, -1);
-}
-
-int EditBox::wordEdgeNear(int position, int direction) const {
-    const QString& text = editing_.text();
-    for (int at = position, steps = 0; at > 0 && at < editing_.size() && steps < kBidiReach; at += direction, ++steps) {
-        if (text.at(at - 1).isSpace())
-            return at;
-    }
-    return text.at(position).isLowSurrogate() ? position - 1 : position;
-}
-
-int EditBox::laidOutEnd() const {
-    viewLayout();
-    return viewEnd_;
-}
-
-const QTextLayout& EditBox::viewLayout() const {
-    if (layoutValid_)
-        return layout_;
-    const QString& text = editing_.text();
-    const int size = editing_.size();
-    const int cursor = editing_.cursor();
-    // Far enough to fill the box from hscroll_ on, and to hold the caret
-    // when it is near: the caret is drawn and measured in this layout.
-    const qreal wanted = hscroll_ + 2 * contentRect().width();
-    const int caretReach = cursor >= viewStart_ && cursor - viewStart_ <= kLongestStretch ? cursor : viewStart_;
-    for (int length = kStretch;; length *= 2) {
-        const int end = stretchEdgeAtOrAfter(std::min(size, std::max(viewStart_ + length, caretReach)));
-        viewEnd_ = end;
-        layout_.setText(DisplayText(text.mid(viewStart_, end - viewStart_)));
-        layout_.setFont(font());
-        layout_.setTextOption(lineOption());
-        if (!preedit_.isEmpty() && cursor >= viewStart_ && cursor <= end) {
-            const int at = layoutPosition(cursor);
-            layout_.setPreeditArea(at, preedit_);
-            QList<QTextLayout::FormatRange> formats;
-            for (const QInputMethodEvent::Attribute& attribute : preeditAttributes_) {
-                if (attribute.type != QInputMethodEvent::TextFormat)
-                    continue;
-                const QTextCharFormat format = qvariant_cast<QTextFormat>(attribute.value).toCharFormat();
-                if (format.isValid())
-                    formats.append({at + attribute.start, attribute.length, format});
-            }
-            layout_.setFormats(formats);
-        } else {
-            layout_.setPreeditArea(-1, QString());
-            layout_.setFormats({});
-        }
-        layout_.beginLayout();
-        const QTextLine line = layout_.createLine();
-        layout_.endLayout();
-        if (end >= size || line.naturalTextWidth() >= wanted || end - viewStart_ >= kLongestStretch)
-            break;
-    }
-    layoutValid_ = true;
-    return layout_;
-}
-
-qreal EditBox::textWidth(int start, int end) const {
-    QTextLayout layout(DisplayText(editing_.text().mid(start, end - start)), font());
-    layout.setTextOption(lineOption());
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();  // lays the line out
-    return line.naturalTextWidth();
-}
-
-void EditBox::rebase(int start) {
-    if (start == viewStart_)
-        return;
-    // What lies between the old start and the new one keeps its place on
-    // screen: the scroll moves by its width.
-    const int from = std::min(start, viewStart_);
-    const int to = std::max(start, viewStart_);
-    const qreal width = textWidth(from, to);
-    hscroll_ += start < viewStart_ ? width : -width;
-    viewStart_ = start;
-    viewEnd_ = std::max(viewEnd_, start);
-    invalidateLayout();
-}
-
-void EditBox::startStretchBefore(int end, qreal width) {
-    for (int length = kStretch;; length *= 2) {
-        const int start = stretchEdgeAtOrBefore(std::max(0, end - length));
-        if (textWidth(start, end) >= width || start == 0 || end - start >= kLongestStretch) {
-            viewStart_ = viewEnd_ = start;
-            hscroll_ = 0;
-            invalidateLayout();
-            return;
-        }
-    }
-}
-
-void EditBox::followEdit(const LineEditing::TextChange& change) {
-    // An edit wholly before the stretch moves it with the text; one that
-    // reaches into it starts it where the edit was. The end moves with an
-    // edit inside: it tells how far the caret may go before the stretch is
-    // laid out anew around it.
-    const int delta = static_cast<int>(change.inserted.size() - change.removed.size());
-    const int removedEnd = change.position + static_cast<int>(change.removed.size());
-    if (removedEnd <= viewStart_ && change.position < viewStart_) {
-        viewStart_ += delta;
-        viewEnd_ += delta;
-    } else if (change.position < viewStart_) {
-        viewStart_ = viewEnd_ = change.position;
-    } else if (change.position <= viewEnd_) {
-        viewEnd_ = std::max(change.position, std::min(viewEnd_ + delta, viewStart_ + kLongestStretch));
-    }
-    viewStart_ = std::clamp(viewStart_, 0, editing_.size());
-    viewEnd_ = std::clamp(viewEnd_, viewStart_, editing_.size());
-    if (!isStretchEdge(viewStart_))
-        viewStart_ = stretchEdgeAtOrBefore(viewStart_);
-    invalidateLayout();
-}
-
-qreal EditBox::cursorX() const {
-    const QTextLayout& layout = viewLayout();
-    int at = layoutPosition(editing_.cursor());
-    if (!preedit_.isEmpty())
-        at += preeditCursor_;
-    return layout.lineAt(0).cursorToX(at);
-}
-
-void EditBox::ensureCursorVisible() {
-    const qreal width = contentRect().width();
-    if (width <= 0)
-        return;
-    const int cursor = editing_.cursor();
-    const int size = editing_.size();
-    const qreal caretWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
-
-    // A caret outside the stretch gets a stretch of its own: one that starts
-    // at it when it went left, one that ends at it when it went right.
-    if (cursor < viewStart_) {
-        viewStart_ = viewEnd_ = stretchEdgeAtOrBefore(cursor);
-        hscroll_ = 0;
-        invalidateLayout();
-    } else if (cursor > viewEnd_ + kStretch) {
-        startStretchBefore(cursor, width);
-    } else if (cursor - viewStart_ > kLongestStretch) {
-        // Typed on past the longest stretch: its start moves up behind the
-        // caret, no further back than a stretch from it reaches the caret.
-        viewLayout();
-        rebase(stretchEdgeWithin(cursor - kLongestStretch + kStretch, cursor - kStretch));
-    }
-    if (cursor > viewEnd_)
-        invalidateLayout();  // laid out anew as far as the caret
-
-    // Then the caret is kept in view as the toolkit's line edit keeps it:
-    // at the right edge when it goes out on the right, at the left edge when
-    // it goes out on the left; and text that ends left of the right edge
-    // comes back into view from the left.
-    for (int pass = 0;; ++pass) {
-        const QTextLayout& layout = viewLayout();
-        const qreal used = layout.lineAt(0).naturalTextWidth() + caretWidth;
-        const bool wholeText = viewStart_ == 0 && viewEnd_ == size;
-        const qreal left = cursorX();
-        qreal right = left;
-        if (!preedit_.isEmpty()) {
-            // All of what is being composed, as far as it fits with the caret.
-            const int composedEnd = layoutPosition(cursor) + static_cast<int>(preedit_.size());
-            right = std::clamp(layout.lineAt(0).cursorToX(composedEnd), left, left + width - caretWidth);
-        }
-        if (wholeText && used <= width)
-            hscroll_ = 0;
-        else if (right - hscroll_ + caretWidth > width)
-            hscroll_ = right - width + caretWidth;
-        else if (left - hscroll_ < 0)
-            hscroll_ = left;
-        else if (viewEnd_ == size && used - hscroll_ < width)
-            hscroll_ = used - width;
-        if (hscroll_ >= 0 || viewStart_ == 0 || viewEnd_ - viewStart_ >= kLongestStretch || pass == 4) {
-            hscroll_ = std::max(hscroll_, qreal{0});
-            break;
-        }
-        // The view reaches left of the stretch: lay out text from further
-        // back, twice as much each time, but never so far back that the
-        // stretch, which is at most the longest, would leave the caret out.
-        const int start = stretchEdgeAtOrBefore(std::max(0, viewStart_ - std::max(kStretch, viewEnd_ - viewStart_)));
-        if (cursor - start > kLongestStretch - kStretch) {
-            hscroll_ = std::max(hscroll_, qreal{0});
-            break;
-        }
-        rebase(start);
-    }
-    if (viewEnd_ < size && layout_.lineAt(0).naturalTextWidth() < hscroll_ + width)
-        invalidateLayout();  // the stretch reaches as far right as the view now needs
-
-    // A stretch that holds much text left of the view starts again nearer it.
-    const int firstVisible = offsetAtX(hscroll_);
-    if (firstVisible - viewStart_ > 2 * kStretch) {
-        const int start = stretchEdgeAtOrBefore(firstVisible - kStretch / 2);
-        if (start > viewStart_ && isStretchEdge(start))
-            rebase(start);
-    }
-}
-
-void EditBox::scrollTo(int offset) {
-    offset = std::clamp(offset, 0, editing_.size());
-    if (offset < viewStart_ || offset > laidOutEnd()) {
-        viewStart_ = viewEnd_ = stretchEdgeAtOrBefore(offset);
-        hscroll_ = 0;
-        invalidateLayout();
-    }
-    const qreal x = viewLayout().lineAt(0).cursorToX(layoutPosition(offset));
-    const qreal width = contentRect().width();
-    if (x < hscroll_ || x >= hscroll_ + width) {
-        hscroll_ = x;
-        invalidateLayout();
-    }
-    update();
-}
-
-int EditBox::offsetAtX(qreal x) const {
-    const QTextLayout& layout = viewLayout();
-    const int inLayout = layout.lineAt(0).xToCursor(x, QTextLine::CursorBetweenCharacters);
-    return viewStart_ + inLayout;
-}
-
 QRect EditBox::cursorRect() const {
     const int caretWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
-    const int x = contentRect().x() + qRound(cursorX() - hscroll_);
+    const int x = contentRect().x() + qRound(view_.cursorX() - view_.scroll());
     return QRect(x - 1, textTop(), caretWidth + 2, fontMetrics().height());
 }
 
 QRect EditBox::characterRect(int offset) const {
-    const QTextLayout& layout = viewLayout();
-    if (offset < viewStart_ || offset >= viewEnd_)
+    const auto span = view_.characterSpan(offset);
+    if (!span)
         return {};
-    const QTextLine line = layout.lineAt(0);
-    const int at = layoutPosition(offset);
-    const qreal left = line.cursorToX(at);
-    const qreal right = line.cursorToX(layout.nextCursorPosition(at));
     // Where the character is drawn, or would be were it scrolled into view.
-    return QRect(contentRect().x() + qRound(std::min(left, right) - hscroll_), textTop(), qRound(std::abs(right - left)),
+    const auto [left, right] = *span;
+    return QRect(contentRect().x() + qRound(left - view_.scroll()), textTop(), qRound(right - left),
                  fontMetrics().height());
 }
 
@@ -616,7 +319,7 @@ int EditBox::offsetAt(QPoint point) const {
     const QRect content = contentRect();
     if (!content.contains(point))
         return -1;
-    return std::min(offsetAtX(point.x() - content.x() + hscroll_), editing_.size());
+    return std::min(offsetAtX(point.x() - content.x() + view_.scroll()), editing_.size());
 }
 
 // ------------------------------------------------------------ painting
@@ -628,17 +331,19 @@ void EditBox::paintEvent(QPaintEvent*) {
 
     const QRect content = contentRect();
     painter.setClipRect(content);
-    const QTextLayout& layout = viewLayout();
+    const QTextLayout& layout = view_.layout();
+    const int viewStart = view_.start();
+    const int viewEnd = view_.end();
     QList<QTextLayout::FormatRange> selections;
     // The selection shows only while the box has the focus.
     if (hasFocus() && hasSelectedText()) {
-        const int start = std::max(selectionStart(), viewStart_) - viewStart_;
-        const int end = std::min(selectionEnd(), viewEnd_) - viewStart_;
+        const int start = std::max(selectionStart(), viewStart) - viewStart;
+        const int end = std::min(selectionEnd(), viewEnd) - viewStart;
         if (end > start) {
             QTextLayout::FormatRange range;
             range.start = start;
             range.length = end - start;
-            if (!preedit_.isEmpty() && layoutPosition(cursorPosition()) <= start)
+            if (!preedit_.isEmpty() && view_.layoutPosition(cursorPosition()) <= start)
                 range.start += static_cast<int>(preedit_.size());
             range.format.setBackground(palette().brush(QPalette::Highlight));
             range.format.setForeground(palette().brush(QPalette::HighlightedText));
@@ -646,11 +351,11 @@ void EditBox::paintEvent(QPaintEvent*) {
         }
     }
     painter.setPen(palette().color(QPalette::Text));
-    const QPointF origin(content.x() - hscroll_, textTop());
+    const QPointF origin(content.x() - view_.scroll(), textTop());
     layout.draw(&painter, origin, selections, content);
     const int cursor = cursorPosition();
-    if (hasFocus() && caretShown_ && cursor >= viewStart_ && cursor <= viewEnd_) {
-        int at = layoutPosition(cursor);
+    if (hasFocus() && caretShown_ && cursor >= viewStart && cursor <= viewEnd) {
+        int at = view_.layoutPosition(cursor);
         if (!preedit_.isEmpty())
             at += preeditCursor_;
         layout.drawCursor(&painter, origin, at, style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
@@ -687,16 +392,16 @@ void EditBox::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange
         || event->type() == QEvent::LayoutDirectionChange) {
-        invalidateLayout();
-        ensureCursorVisible();
+        updateViewMetrics();
+        view_.ensureCursorVisible();
         update();
     }
 }
 
 void EditBox::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    invalidateLayout();
-    ensureCursorVisible();
+    updateViewMetrics();
+    view_.ensureCursorVisible();
 }
 
 QSize EditBox::sizeHint() const {
@@ -851,7 +556,7 @@ void EditBox::inputMethodEvent(QInputMethodEvent* event) {
         if (attribute.type == QInputMethodEvent::Selection)
             editing_.setSelection(attribute.start, attribute.start + attribute.length);
     }
-    invalidateLayout();
+    view_.setPreedit(preedit_, preeditCursor_, preeditAttributes_);
     changed(before, change);
     event->accept();
 }
@@ -919,7 +624,7 @@ void EditBox::mousePressEvent(QMouseEvent* event) {
     const int sizeBefore = editing_.size();
     const int cursorBefore = cursorPosition();
     const int composed = static_cast<int>(preedit_.size());
-    int offset = offsetAtX(at.x() - content.x() + hscroll_);
+    int offset = offsetAtX(at.x() - content.x() + view_.scroll());
     commitPreedit();
     if (composed > 0 && editing_.size() == sizeBefore && offset > cursorBefore)
         offset = std::max(cursorBefore, offset - composed);  // nothing was committed after all
@@ -942,13 +647,11 @@ void EditBox::mouseMoveEvent(QMouseEvent* event) {
     if (!selecting_ || !(event->buttons() & Qt::LeftButton))
         return;
     const QRect content = contentRect();
-    qreal x = event->position().x() - content.x() + hscroll_;
-    if (x < 0 && viewStart_ > 0) {
+    qreal x = event->position().x() - content.x() + view_.scroll();
+    if (x < 0 && view_.start() > 0) {
         // Dragged past the left edge, beyond the text laid out: take in the
         // text before, then go on as with any point left of the edge.
-        const qreal scrolled = hscroll_;
-        rebase(stretchEdgeAtOrBefore(std::max(0, viewStart_ - kStretch)));
-        x += hscroll_ - scrolled;
+        x += view_.extendBack();
     }
     const int offset = offsetAtX(x);
     if (!selectingWords_) {
@@ -980,7 +683,7 @@ void EditBox::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     const QPoint at = event->position().toPoint();
     commitPreedit();
-    const int offset = offsetAtX(at.x() - contentRect().x() + hscroll_);
+    const int offset = offsetAtX(at.x() - contentRect().x() + view_.scroll());
     const auto [start, end] = editing_.wordAt(offset);
     const Before before = now();
     editing_.setSelection(start, end);

@@ -3,10 +3,11 @@
 // is laid out and shaped, so a key press, a caret blink or a screen reader's
 // request costs the same with a megabyte in the box as with a word.
 //
-// The editing state lives in LineEditing; this widget shows it, scrolls it,
-// and turns keys, the pointer and the input method into edits. Every change
-// passes through one step, which tells the screen, the input method and
-// assistive technology what changed.
+// The editing state lives in LineEditing, the stretch laid out and the
+// scrolling over it in LineView; this widget draws them, and turns keys, the
+// pointer and the input method into edits. Every change passes through one
+// step, which tells the screen, the input method and assistive technology
+// what changed.
 #pragma once
 
 #include <QBasicTimer>
@@ -20,6 +21,7 @@
 #include <optional>
 
 #include "ui/qt/line_editing.h"
+#include "ui/qt/line_view.h"
 
 namespace ui {
 
@@ -84,7 +86,7 @@ public:
     void scrollTo(int offset);
 
     // The stretch of text laid out, [start, end): what is in view lies in it.
-    [[nodiscard]] int laidOutStart() const { return viewStart_; }
+    [[nodiscard]] int laidOutStart() const { return view_.start(); }
     [[nodiscard]] int laidOutEnd() const;
 
     QSize sizeHint() const override;
@@ -140,38 +142,10 @@ private:
 
     // ---- view
     [[nodiscard]] QStyleOptionFrame frameOption() const;
-    [[nodiscard]] QTextOption lineOption() const;
     [[nodiscard]] QRect contentRect() const;
     [[nodiscard]] int textTop() const;
-    // The layout of text[viewStart_, viewEnd_), laid out on first use after
-    // a change, far enough to the right to fill the box from hscroll_ on.
-    const QTextLayout& viewLayout() const;
-    void invalidateLayout() { layoutValid_ = false; }
-    // Whether a stretch may begin or end at `position`: not inside a
-    // grapheme, and not inside a right-to-left run, where cutting would change
-    // the letters' shapes and order.
-    [[nodiscard]] bool isStretchEdge(int position) const;
-    [[nodiscard]] int stretchEdgeAtOrBefore(int position) const;
-    [[nodiscard]] int stretchEdgeAtOrAfter(int position) const;
-    // The last stretch edge in [from, to], or, inside a right-to-left run
-    // that fills it, a cut between words near `to`.
-    [[nodiscard]] int stretchEdgeWithin(int from, int to) const;
-    // A position next to `position`, going in `direction`, that follows a
-    // space: where a run of right-to-left text may be cut, if it must be.
-    [[nodiscard]] int wordEdgeNear(int position, int direction) const;
-    // The width of text[start, end) laid out on its own.
-    [[nodiscard]] qreal textWidth(int start, int end) const;
-    // Starts the stretch at `start` (a stretch edge), keeping what is on
-    // screen where it is when the old stretch holds `start`.
-    void rebase(int start);
-    // Starts the stretch at least `width` pixels of text before `end`.
-    void startStretchBefore(int end, qreal width);
-    void followEdit(const LineEditing::TextChange& change);
-    void ensureCursorVisible();
-    // The caret's x in the stretch's layout: after the composed text's own
-    // caret while there is some.
-    [[nodiscard]] qreal cursorX() const;
-    [[nodiscard]] int layoutPosition(int offset) const { return offset - viewStart_; }
+    // Tells the view the font, direction and widths it lays out and scrolls for.
+    void updateViewMetrics();
     [[nodiscard]] int offsetAtX(qreal x) const;
 
     void restartBlink();
@@ -183,13 +157,7 @@ private:
     int preeditCursor_ = 0;
     QList<QInputMethodEvent::Attribute> preeditAttributes_;
 
-    // The stretch laid out starts at viewStart_; the box shows its layout
-    // from hscroll_ pixels on.
-    int viewStart_ = 0;
-    qreal hscroll_ = 0;
-    mutable QTextLayout layout_;
-    mutable int viewEnd_ = 0;
-    mutable bool layoutValid_ = false;
+    LineView view_{editing_};
 
     bool frame_ = true;
     QBasicTimer blink_;
