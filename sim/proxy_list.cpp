@@ -1,7 +1,8 @@
-// The proxy list of page "全国代理IP". A loading run driven by 时钟__1 counts
-// the hidden label 标签__1 up by 10 a tick and appends one generated proxy
-// line to the hidden box 编辑框__5; on the tick that takes the counter past
-// 1000 the timer stops and the list 超级列表框1 is filled from the box.
+// The proxy list of page "全国代理IP". A loading run, started once the window
+// is built and driven by 时钟__1, counts the hidden label 标签__1 up by 10 a
+// tick and appends one generated proxy line to the hidden box 编辑框__5; on
+// the tick that takes the counter past 1000 the timer stops and the list
+// 超级列表框1 is filled from the box.
 //
 // A proxy line: prefix, counter, "----NA----", percentage, "%----支持√", CR LF.
 // Cut at "----" it gives the four cells of a row after the id:
@@ -43,6 +44,12 @@ constexpr std::u16string_view kRegionTable[] = {
 constexpr int32_t kRegionCount = static_cast<int32_t>(std::size(kRegionTable));
 
 }  // namespace
+
+void OnWindowCreated() {
+    // The loading run starts as soon as the window stands, as fast as the
+    // timer goes.
+    SetTimerPeriod(kLoadTimer, 1);
+}
 
 void OnLoadTick() {
     const double counter = TextToNumber(GetControlText(kLoadCounter));

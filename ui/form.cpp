@@ -95,7 +95,11 @@ constexpr FormControl kForm[] = {
     {Kind::TransLabel, u"透明标签32", u"分组框4", {8, 8, 72, 24}, u"最多搜索到第"},
     {Kind::EditBox, u"编辑框28", u"分组框4", {88, 8, 32, 24}, u""},
     {Kind::TransLabel, u"透明标签33", u"分组框4", {128, 8, 32, 24}, u"页"},
+    // 按钮1 checks the grid and starts a run; pressed while one goes on, it
+    // leaves it going at its pace. It never stops a run, whatever its caption
+    // says: only the daily limit does.
     {Kind::Button, u"按钮1", u"分组框4", {176, 16, 128, 48}, u"开始/停止"},
+    // 按钮2 has no routine: pressing it pauses nothing and changes nothing.
     {Kind::Button, u"按钮2", u"分组框4", {24, 40, 128, 24}, u"暂停/继续"},
     {Kind::Timer, u"时钟1", u"分组框1", {}, u""},
 

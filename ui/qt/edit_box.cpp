@@ -61,14 +61,14 @@ EditBox::EditBox(const QString& text, QWidget* parent) : QWidget(parent) {
 // ------------------------------------------------------------ operations
 
 void EditBox::setText(const QString& text, int cursor) {
-    const Before before = now();
+    const Before before = caretAndAnchor();
     const LineEditing::TextChange change = editing_.setText(text, cursor);
     view_.reset();  // a new text is seen from its start
     changed(before, change);
 }
 
 void EditBox::append(const QString& text) {
-    const Before before = now();
+    const Before before = caretAndAnchor();
     changed(before, editing_.append(text));
 }
 
@@ -78,14 +78,14 @@ void EditBox::setCursorPosition(int position) {
 
 void EditBox::setSelection(int start, int length) {
     commitPreedit();
-    const Before before = now();
+    const Before before = caretAndAnchor();
     editing_.setSelection(start, start + length);
     changed(before, std::nullopt);
 }
 
 void EditBox::selectAll() {
     commitPreedit();
-    const Before before = now();
+    const Before before = caretAndAnchor();
     editing_.setSelection(0, editing_.size());
     changed(before, std::nullopt);
 }
@@ -93,14 +93,14 @@ void EditBox::selectAll() {
 void EditBox::deselect() {
     if (!hasSelectedText())
         return;
-    const Before before = now();
+    const Before before = caretAndAnchor();
     editing_.moveCursor(editing_.cursor(), false);
     changed(before, std::nullopt);
 }
 
 void EditBox::moveCursor(int position, bool keepAnchor) {
     commitPreedit();
-    const Before before = now();
+    const Before before = caretAndAnchor();
     editing_.moveCursor(position, keepAnchor);
     changed(before, std::nullopt);
 }
@@ -114,7 +114,7 @@ void EditBox::remove(int start, int end) {
 }
 
 void EditBox::edit(int start, int end, const QString& text, EditKind kind) {
-    const Before before = now();
+    const Before before = caretAndAnchor();
     const Change change = editing_.replace(start, end, text, kind);
     changed(before, change);
 }
@@ -127,7 +127,7 @@ void EditBox::removeSelectionOr(int start, int end, EditKind kind) {
 }
 
 void EditBox::removeAsSelected(int anchor, int cursor) {
-    const Before before = now();
+    const Before before = caretAndAnchor();
     const Change change = editing_.replace(std::min(anchor, cursor), std::max(anchor, cursor), QString(),
                                            EditKind::Other, LineEditing::Selection{anchor, cursor});
     changed(before, change);
@@ -135,14 +135,14 @@ void EditBox::removeAsSelected(int anchor, int cursor) {
 
 void EditBox::undo() {
     commitPreedit();
-    const Before before = now();
+    const Before before = caretAndAnchor();
     const Change change = editing_.undo();
     changed(before, change);
 }
 
 void EditBox::redo() {
     commitPreedit();
-    const Before before = now();
+    const Before before = caretAndAnchor();
     const Change change = editing_.redo();
     changed(before, change);
 }
@@ -528,7 +528,7 @@ void EditBox::keyPressEvent(QKeyEvent* event) {
 // ------------------------------------------------------------ input methods
 
 void EditBox::inputMethodEvent(QInputMethodEvent* event) {
-    const Before before = now();
+    const Before before = caretAndAnchor();
     Change change;
     // Composing over a selection replaces it, as typing does.
     if (!event->preeditString().isEmpty() && event->commitString().isEmpty() && event->replacementLength() == 0
@@ -662,7 +662,7 @@ void EditBox::mouseMoveEvent(QMouseEvent* event) {
     // end of the word first selected.
     const auto [first, last] = *selectingWords_;
     const auto [wordStart, wordEnd] = editing_.wordAt(offset);
-    const Before before = now();
+    const Before before = caretAndAnchor();
     if (offset < first)
         editing_.setSelection(last, wordStart);
     else
@@ -685,7 +685,7 @@ void EditBox::mouseDoubleClickEvent(QMouseEvent* event) {
     commitPreedit();
     const int offset = offsetAtX(at.x() - contentRect().x() + view_.scroll());
     const auto [start, end] = editing_.wordAt(offset);
-    const Before before = now();
+    const Before before = caretAndAnchor();
     editing_.setSelection(start, end);
     changed(before, std::nullopt);
     selecting_ = true;
@@ -728,7 +728,7 @@ void EditBox::contextMenuEvent(QContextMenuEvent* event) {
 void EditBox::focusInEvent(QFocusEvent* event) {
     // Arriving by Tab selects the whole text, as edit boxes in a form do.
     if ((event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) && !hasSelectedText()) {
-        const Before before = now();
+        const Before before = caretAndAnchor();
         editing_.setSelection(0, editing_.size());
         changed(before, std::nullopt);
     }

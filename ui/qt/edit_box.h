@@ -121,7 +121,7 @@ private:
     // The one step after every operation: the view follows the text and the
     // caret, and the input method and assistive technology hear of it.
     void changed(const Before& before, const Change& change);
-    [[nodiscard]] Before now() const { return {editing_.cursor(), editing_.anchor()}; }
+    [[nodiscard]] Before caretAndAnchor() const { return {editing_.cursor(), editing_.anchor()}; }
     void edit(int start, int end, const QString& text, LineEditing::EditKind kind);
     void removeSelectionOr(int start, int end, LineEditing::EditKind kind);
     // Removes the text from `anchor` to `cursor` as though it had been
