@@ -78,6 +78,9 @@ print("figure: tick intervals " + ", ".join(f"{i:.3f} s" for i in intervals))
 box = wait_for(lambda: message_box(program), WAIT)
 check(box is not None and message_text(box) == ["每天只能优化50次，请明天再试"], "the daily-limit message")
 check(text_of(row_two) == "3", "row 2 rose with row 1")
+# A box a tick opens takes the keyboard once it is active: Enter pressed
+# before that reaches the window behind it, which does nothing with it.
+check(wait_for(lambda: box.getState().contains(pyatspi.STATE_ACTIVE), WAIT), "the limit box is active")
 xdotool("key", "Return")
 check(wait_for(lambda: message_box(program) is None, WAIT), "dismissed")
 time.sleep(1.5)  # what would be the next tick, if the run went on
