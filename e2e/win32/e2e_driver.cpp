@@ -12,7 +12,11 @@
 //                           the keyboard and mouse send them
 //   e2e_driver minimise     the focus after minimise and restore
 //   e2e_driver accessibility the names and roles a screen reader reads, asked from this
-//                           process as a screen reader asks them
+//                           process as a screen reader asks them, the page tabs included
+//   e2e_driver pages        the pages turned by Ctrl+Tab, Ctrl+PageDown, Ctrl+Shift+Tab and
+//                           Ctrl+PageUp from every kind of control and from the empty pages:
+//                           the page shown, the focus, what a screen reader hears, Tab after
+//                           a turn, and the arrows on the tab strip
 //   e2e_driver tour DIR     shows each page in turn for a screenshot: writes DIR\pageN.ready
 //                           and waits for DIR\pageN.done
 //
@@ -28,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,7 +90,12 @@ bool WaitFor(const std::function<bool()>& done, const std::string& what, int tim
             std::fflush(stdout);
             return false;
         }
-        Sleep(10);
+        // Meanwhile this thread's messages are handled: the accessibility
+        // events a screen reader listens to come to it as messages.
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
     }
     return true;
 }
@@ -235,6 +245,17 @@ public:
 
     HWND Tabs() const { return FindWindowExW(window_, nullptr, WC_TABCONTROLW, nullptr); }
 
+    // The page picked in the tab control, read from the other process.
+    int CurrentPage() const { return static_cast<int>(SendMessageW(Tabs(), TCM_GETCURSEL, 0, 0)); }
+
+    // The pages: the tab control's child windows.
+    std::vector<HWND> PageWindows() const {
+        std::vector<HWND> pages;
+        for (HWND child = GetWindow(Tabs(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            pages.push_back(child);
+        return pages;
+    }
+
     std::vector<std::wstring> TabTitles() const {
         HWND tabs = Tabs();
         const int count = static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
@@ -323,6 +344,28 @@ public:
             input[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
             SendInput(2, input, sizeof(INPUT));
         }
+    }
+
+    // Keys held down together: pressed in this order, the last one then
+    // released first, as a hand on the keyboard does.
+    static void Chord(const std::vector<WORD>& keys) {
+        std::vector<INPUT> input;
+        for (WORD key : keys)
+            input.push_back(KeyInput(key, 0));
+        for (auto key = keys.rbegin(); key != keys.rend(); ++key)
+            input.push_back(KeyInput(*key, KEYEVENTF_KEYUP));
+        SendInput(static_cast<UINT>(input.size()), input.data(), sizeof(INPUT));
+    }
+
+    static INPUT KeyInput(WORD key, DWORD flags) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        // Page Up, Page Down and the arrows of their own block are extended keys.
+        const bool extended = key == VK_PRIOR || key == VK_NEXT || key == VK_LEFT || key == VK_RIGHT || key == VK_UP
+                              || key == VK_DOWN;
+        input.ki.dwFlags = flags | (extended ? KEYEVENTF_EXTENDEDKEY : 0);
+        return input;
     }
 
     // A left click in the middle of a window.
@@ -740,6 +783,153 @@ std::pair<std::wstring, std::wstring> ReadAccessible(HWND control) {
     return {read, roleText};
 }
 
+// The tab control as a screen reader reads it from another process: its
+// items (the tabs), their names and roles, the one selected, and the one
+// focused while the control has the focus.
+struct PageTabsAsRead {
+    LONG count = -1;
+    LONG selected = 0;  // 1 to the count; 0 for none or no answer
+    LONG focused = 0;
+    std::vector<std::wstring> names;
+    std::vector<LONG> roles;
+    std::vector<LONG> states;
+};
+
+PageTabsAsRead ReadPageTabs(HWND tabs) {
+    PageTabsAsRead read;
+    IAccessible* object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(tabs, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&object)))
+        || !object)
+        return read;
+    if (object->get_accChildCount(&read.count) != S_OK)
+        read.count = -1;
+    for (LONG item = 1; item <= 4; ++item) {
+        VARIANT child;
+        VariantInit(&child);
+        child.vt = VT_I4;
+        child.lVal = item;
+        BSTR name = nullptr;
+        read.names.emplace_back(object->get_accName(child, &name) == S_OK && name ? name : L"");
+        SysFreeString(name);
+        VARIANT role;
+        VariantInit(&role);
+        read.roles.push_back(object->get_accRole(child, &role) == S_OK && role.vt == VT_I4 ? role.lVal : -1);
+        VARIANT state;
+        VariantInit(&state);
+        read.states.push_back(object->get_accState(child, &state) == S_OK && state.vt == VT_I4 ? state.lVal : 0);
+    }
+    VARIANT selection;
+    VariantInit(&selection);
+    if (object->get_accSelection(&selection) == S_OK && selection.vt == VT_I4)
+        read.selected = selection.lVal;
+    VariantClear(&selection);
+    VARIANT focus;
+    VariantInit(&focus);
+    if (object->get_accFocus(&focus) == S_OK && focus.vt == VT_I4)
+        read.focused = focus.lVal;
+    VariantClear(&focus);
+    object->Release();
+    return read;
+}
+
+// Checks what a screen reader reads from the tab control on page `index`:
+// four tabs named by their titles, the one of that page selected, and
+// focused when `focused`.
+void CheckPageTabsAsRead(const Program& program, int index, bool focused, const std::string& when) {
+    const std::vector<std::wstring> titles = program.TabTitles();
+    const PageTabsAsRead read = ReadPageTabs(program.Tabs());
+    Check(read.count == 4, when + ": the tab control has " + std::to_string(read.count) + " items, its 4 tabs");
+    Check(read.names == titles, when + ": its items are called by the tabs' titles (" + Utf8(read.names.empty() ? L"" : read.names[0])
+                                    + ", ...)");
+    bool roles = read.roles.size() == 4;
+    for (LONG role : read.roles)
+        roles = roles && role == ROLE_SYSTEM_PAGETAB;
+    Check(roles, when + ": each item's role is page tab");
+    const std::wstring selectedName = read.selected >= 1 && read.selected <= 4 ? read.names[static_cast<size_t>(read.selected - 1)] : L"";
+    Check(read.selected == index + 1 && selectedName == titles[static_cast<size_t>(index)],
+          when + ": the selected item is number " + std::to_string(read.selected) + ", \"" + Utf8(selectedName) + "\"; wanted \""
+              + Utf8(titles[static_cast<size_t>(index)]) + "\"");
+    const LONG state = read.states.size() == 4 ? read.states[static_cast<size_t>(index)] : 0;
+    Check((state & STATE_SYSTEM_SELECTED) != 0, when + ": its state says selected");
+    if (focused)
+        Check(read.focused == index + 1 && (state & STATE_SYSTEM_FOCUSED) != 0,
+              when + ": the tab strip has the focus, and its focused item is the selected one (item "
+                  + std::to_string(read.focused) + ")");
+}
+
+// A screen reader's own way to a page: the first tab where it is on screen,
+// with its action, which picks page 1 as a click on the tab does.
+void CheckPageTabAction(const Program& program) {
+    HWND tabs = program.Tabs();
+    IAccessible* object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(tabs, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&object)))
+        || !object) {
+        Check(false, "the tab control has an accessible object");
+        return;
+    }
+    VARIANT first;
+    VariantInit(&first);
+    first.vt = VT_I4;
+    first.lVal = 1;
+    RemoteBuffer remote(program.Pid(), sizeof(RECT));
+    SendMessageW(tabs, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(remote.At(0)));
+    RECT rect{};
+    remote.Read(0, &rect, sizeof rect);
+    MapWindowPoints(tabs, HWND_DESKTOP, reinterpret_cast<POINT*>(&rect), 2);
+    long left = 0, top = 0, width = 0, height = 0;
+    const HRESULT located = object->accLocation(&left, &top, &width, &height, first);
+    Check(located == S_OK && left == rect.left && top == rect.top && width == rect.right - rect.left
+              && height == rect.bottom - rect.top,
+          "tab 1 is where it is on screen: " + std::to_string(left) + "," + std::to_string(top) + " " + std::to_string(width) + "x"
+              + std::to_string(height));
+    BSTR action = nullptr;
+    const bool named = object->get_accDefaultAction(first, &action) == S_OK && action && *action;
+    Check(named, "tab 1 has an action: \"" + Utf8(action ? action : L"") + "\"");
+    SysFreeString(action);
+    const HRESULT done = object->accDoDefaultAction(first);
+    object->Release();
+    HWND keyword = program.At(u"编辑框1");
+    const bool picked = SUCCEEDED(done) && WaitFor([&] {
+        keyword = program.At(u"编辑框1");
+        return program.CurrentPage() == 0 && IsWindowVisible(keyword) && program.Input().hwndFocus == keyword;
+    }, "tab 1's action to show page 1 with the focus in 编辑框1");
+    Check(picked, "tab 1's action shows page 1 with the focus in 编辑框1 (" + program.DescribeInput() + ")");
+}
+
+// Every control of page 1 that the keyboard reaches, asked for its name from
+// another process: none is nameless and no two read the same.
+void CheckPageOneNames(const Program& program) {
+    HWND page = GetParent(program.At(u"编辑框1"));
+    std::vector<std::pair<HWND, std::wstring>> read;
+    for (HWND child = GetWindow(page, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if ((GetWindowLongW(child, GWL_STYLE) & WS_TABSTOP) && IsWindowVisible(child))
+            read.emplace_back(child, ReadAccessible(child).first);
+    }
+    const size_t wanted = ui::FocusOrder().size() - 1;  // all but 超级列表框1, on page 2
+    Check(read.size() == wanted, "page 1 holds " + std::to_string(read.size()) + " controls the keyboard reaches, "
+                                     + std::to_string(wanted) + " in the focus order");
+    std::string alike;
+    for (size_t i = 0; i < read.size(); ++i) {
+        const std::string who = program.Describe(read[i].first);
+        Check(!read[i].second.empty(), who + " has a name: \"" + Utf8(read[i].second) + "\"");
+        for (size_t j = i + 1; j < read.size(); ++j) {
+            if (read[i].second == read[j].second)
+                alike += "; " + who + " and " + program.Describe(read[j].first) + " both read \"" + Utf8(read[i].second) + "\"";
+        }
+    }
+    std::set<std::wstring> distinct;
+    for (const auto& [hwnd, name] : read)
+        distinct.insert(name);
+    Check(!read.empty() && distinct.size() == read.size(),
+          "the " + std::to_string(read.size()) + " names of page 1 are pairwise distinct (" + std::to_string(distinct.size())
+              + " distinct" + alike + ")");
+    const std::wstring second = ReadAccessible(program.At(u"组合框2")).first;
+    const std::wstring third = ReadAccessible(program.At(u"组合框3")).first;
+    Check(!second.empty() && second != third, "组合框2 reads \"" + Utf8(second) + "\", 组合框3 \"" + Utf8(third) + "\"");
+    const std::wstring pages = ReadAccessible(program.At(u"编辑框28")).first;
+    Check(pages.find(L"页") != std::wstring::npos, "编辑框28 reads \"" + Utf8(pages) + "\", with 页 in it");
+}
+
 // The names a screen reader reads, asked from this process as it asks them:
 // the form's names, and the buttons' captions.
 void ScenarioAccessibility() {
@@ -761,10 +951,362 @@ void ScenarioAccessibility() {
             Check(read == wanted, Utf8(std::wstring(control.begin(), control.end())) + " reads \"" + Utf8(read) + "\", role "
                                       + Utf8(role) + (read == wanted ? "" : ", not \"" + Utf8(wanted) + "\""));
         }
+        if (page == 0)
+            CheckPageOneNames(program);
+        CheckPageTabsAsRead(program, page, false, "page " + std::to_string(page + 1) + " picked by a click");
     }
+    // Turned by the keyboard to page 3, which has no control: the tab strip
+    // has the focus, and the selected tab is the focused item.
+    Program::Chord({VK_CONTROL, VK_TAB});
+    const bool turned = WaitFor([&] { return program.CurrentPage() == 2 && program.Input().hwndFocus == program.Tabs(); },
+                                "Ctrl+Tab to turn to page 3 with the focus on the tab strip");
+    Check(turned, "Ctrl+Tab turns to page 3, the focus on the tab strip (" + program.DescribeInput() + ")");
+    CheckPageTabsAsRead(program, 2, true, "page 3 turned to by Ctrl+Tab");
+    CheckPageTabAction(program);
     CoUninitialize();
     SendMessageW(program.Window(), WM_CLOSE, 0, 0);
     Check(program.Finish() == 0, "exit code 0");
+}
+
+// ---------------------------------------------------------------- pages by keyboard
+
+// The accessibility events of the program, as a screen reader gets them.
+struct AccessibleEvent {
+    DWORD event;
+    HWND hwnd;
+    LONG object;
+    LONG child;
+};
+std::vector<AccessibleEvent> g_events;
+
+void CALLBACK RecordEvent(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG child, DWORD, DWORD) {
+    g_events.push_back(AccessibleEvent{event, hwnd, object, child});
+}
+
+// The name a screen reader reads for what an event is about, asked as it
+// asks: the object from the event, then the name of the item in it.
+std::wstring NameFromEvent(const AccessibleEvent& event) {
+    IAccessible* object = nullptr;
+    VARIANT child;
+    VariantInit(&child);
+    if (FAILED(AccessibleObjectFromEvent(event.hwnd, static_cast<DWORD>(event.object), static_cast<DWORD>(event.child), &object,
+                                         &child))
+        || !object)
+        return L"";
+    BSTR name = nullptr;
+    std::wstring read;
+    if (object->get_accName(child, &name) == S_OK && name)
+        read = name;
+    SysFreeString(name);
+    VariantClear(&child);
+    object->Release();
+    return read;
+}
+
+struct PageTurn {
+    const char* name;
+    std::vector<WORD> keys;
+    int step;
+};
+
+const std::vector<PageTurn>& PageTurns() {
+    static const std::vector<PageTurn> turns = {
+        {"Ctrl+Tab", {VK_CONTROL, VK_TAB}, 1},
+        {"Ctrl+PageDown", {VK_CONTROL, VK_NEXT}, 1},
+        {"Ctrl+Shift+Tab", {VK_CONTROL, VK_SHIFT, VK_TAB}, -1},
+        {"Ctrl+PageUp", {VK_CONTROL, VK_PRIOR}, -1},
+    };
+    return turns;
+}
+
+// The window's pages as seen from outside: which one is picked and shown,
+// which controls show, and where the focus is.
+class PageWatch {
+public:
+    // Learns the page windows by clicking each tab, and comes back to page 1.
+    explicit PageWatch(Program& program) : program_(program) {
+        tabs_ = program.Tabs();
+        titles_ = program.TabTitles();
+        keyword_ = program.At(u"编辑框1");
+        pause_ = program.At(u"按钮2");
+        system_ = program.At(u"组合框1");
+        pages_.assign(4, nullptr);
+        pages_[0] = GetParent(keyword_);
+        program.PickPage(1);
+        list_ = program.At(u"超级列表框1");
+        pages_[1] = GetParent(list_);
+        for (int page : {2, 3}) {
+            program.PickPage(page);
+            for (HWND window : program.PageWindows()) {
+                if (IsWindowVisible(window))
+                    pages_[static_cast<size_t>(page)] = window;
+            }
+        }
+        program.PickPage(0);
+        Check(pages_[0] && pages_[1] && pages_[2] && pages_[3] && pages_[2] != pages_[3] && pages_[0] != pages_[1],
+              "the four pages are four windows");
+    }
+
+    HWND Tabs() const { return tabs_; }
+    HWND List() const { return list_; }
+    const std::wstring& Title(int page) const { return titles_[static_cast<size_t>(page)]; }
+
+    // Where the focus goes when `page` is turned to: its first control in
+    // the focus order, or the tab strip on a page without controls.
+    HWND FirstOn(int page) const { return page == 0 ? keyword_ : page == 1 ? list_ : tabs_; }
+
+    // Page `page` is picked and shown alone, with its controls and only
+    // them, and the focus on its first control.
+    bool Shows(int page) const {
+        if (program_.CurrentPage() != page)
+            return false;
+        for (int other = 0; other < 4; ++other) {
+            if ((IsWindowVisible(pages_[static_cast<size_t>(other)]) != FALSE) != (other == page))
+                return false;
+        }
+        for (HWND control : {keyword_, pause_, system_}) {
+            if ((IsWindowVisible(control) != FALSE) != (page == 0))
+                return false;
+        }
+        if ((IsWindowVisible(list_) != FALSE) != (page == 1))
+            return false;
+        const GUITHREADINFO input = program_.Input();
+        return input.hwndActive == program_.Window() && input.hwndFocus == FirstOn(page);
+    }
+
+    std::string Describe() const {
+        std::string shown;
+        for (int page = 0; page < 4; ++page) {
+            if (IsWindowVisible(pages_[static_cast<size_t>(page)]))
+                shown += (shown.empty() ? "" : ",") + std::to_string(page + 1);
+        }
+        return "tab " + std::to_string(program_.CurrentPage() + 1) + " picked, page(s) " + (shown.empty() ? "none" : shown)
+               + " shown, " + program_.DescribeInput();
+    }
+
+    // Waits until page `page` shows with the focus on its first control.
+    bool Expect(int page, const std::string& what) const {
+        const std::string before = Describe();
+        const bool shown = WaitFor([&] { return Shows(page); }, what);
+        Check(shown, what + (shown ? "" : " (at first " + before + "; in the end " + Describe() + ")"));
+        return shown;
+    }
+
+    // Waits for the event a screen reader hears when page `page` is picked:
+    // `event` from the tab control about its tab, and reads that tab's name.
+    void ExpectHeard(DWORD event, int page, const std::string& what) const {
+        const char* kind = event == EVENT_OBJECT_SELECTION ? "selected" : "focused";
+        AccessibleEvent found{};
+        const bool heard = WaitFor([&] {
+            for (const AccessibleEvent& e : g_events) {
+                if (e.event == event && e.hwnd == tabs_ && e.object == OBJID_CLIENT && e.child == page + 1) {
+                    found = e;
+                    return true;
+                }
+            }
+            return false;
+        }, what + ": the tab control to say tab " + std::to_string(page + 1) + " is " + kind);
+        const std::wstring name = heard ? NameFromEvent(found) : L"";
+        Check(heard && name == Title(page), what + ": a screen reader hears the tab " + kind + ", \""
+                                                + Utf8(name) + "\"" + (heard ? "" : " (no event came)"));
+    }
+
+    // The dotted rectangle a focused tab shows around its title, counted as
+    // it is on screen: the changes of colour down the column just inside the
+    // left edge of the tab of `page`, where no title reaches. None without
+    // the rectangle; every other pixel with it.
+    int FocusDots(int page) const {
+        RemoteBuffer remote(program_.Pid(), sizeof(RECT));
+        SendMessageW(tabs_, TCM_GETITEMRECT, static_cast<WPARAM>(page), reinterpret_cast<LPARAM>(remote.At(0)));
+        RECT rect{};
+        remote.Read(0, &rect, sizeof rect);
+        MapWindowPoints(tabs_, HWND_DESKTOP, reinterpret_cast<POINT*>(&rect), 2);
+        const ScreenCapture shot(rect);
+        int changes = 0;
+        for (int y = 4; y < shot.Height() - 3; ++y) {
+            if (shot.At(3, y) != shot.At(3, y - 1))
+                ++changes;
+        }
+        return changes;
+    }
+
+    // The current page by clicks, with the focus on its first control: the
+    // page's tab clicked, after another's when it is already picked.
+    void ClickTo(int page) const {
+        if (program_.CurrentPage() == page)
+            program_.PickPage((page + 1) % 4);
+        program_.PickPage(page);
+    }
+
+private:
+    Program& program_;
+    HWND tabs_ = nullptr;
+    HWND keyword_ = nullptr;
+    HWND pause_ = nullptr;
+    HWND system_ = nullptr;
+    HWND list_ = nullptr;
+    std::vector<HWND> pages_;
+    std::vector<std::wstring> titles_;
+};
+
+// A place the keyboard starts from: reached by clicks and keys, and checked.
+struct PageStart {
+    std::string name;
+    int page;
+    std::function<bool()> reach;
+};
+
+// The pages turned by the keyboard from every kind of control and from the
+// pages without one, both ways and round both ends.
+void ScenarioPages() {
+    Program program;
+    program.Start();
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_SELECTION, nullptr, RecordEvent, program.Pid(), 0,
+                                         WINEVENT_OUTOFCONTEXT);
+    Check(hook != nullptr, "listening to the program's accessibility events");
+    program.ExpectFocus(program.At(u"编辑框1"), "the window takes the keyboard with the focus in 编辑框1");
+    const PageWatch pages(program);
+    HWND keyword = program.At(u"编辑框1");
+    HWND pause = program.At(u"按钮2");
+    HWND system = program.At(u"组合框1");
+    HWND systemWay = program.At(u"组合框2");
+    HWND change = program.At(u"组合框4");
+    HWND changeWay = program.At(u"组合框3");
+    const auto field = [](HWND combo) { return FindWindowExW(combo, nullptr, L"Edit", nullptr); };
+
+    // From 编辑框1, walking back the focus order with Shift+Tab: it wraps to
+    // 按钮2, then comes to the combo boxes.
+    const auto back = [&](int steps, HWND target, const std::string& name) {
+        pages.ClickTo(0);
+        Program::Click(keyword);
+        program.ExpectFocus(keyword, "a click puts the focus in 编辑框1");
+        for (int step = 0; step < steps; ++step)
+            Program::Chord({VK_SHIFT, VK_TAB});
+        const std::string what = std::to_string(steps) + " Shift+Tab from 编辑框1 bring the focus to " + name;
+        const bool came = WaitFor([&] { return program.Input().hwndFocus == target; }, what);
+        Check(came, what + (came ? "" : " (" + program.DescribeInput() + ")"));
+        return came;
+    };
+    const auto dropped = [&](HWND combo, const std::string& name) {
+        Program::Key(VK_F4);
+        const bool open = WaitFor([&] { return SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }, name + "'s drop-down to open");
+        Check(open, "F4 opens the drop-down of " + name);
+        return open;
+    };
+    const std::vector<PageStart> starts = {
+        {"编辑框1", 0, [&] {
+             pages.ClickTo(0);
+             Program::Click(keyword);
+             program.ExpectFocus(keyword, "a click puts the focus in 编辑框1");
+             return program.Input().hwndFocus == keyword;
+         }},
+        {"按钮2", 0, [&] { return back(1, pause, "按钮2"); }},
+        {"组合框2, closed", 0, [&] { return back(6, systemWay, "组合框2"); }},
+        {"组合框4's field, closed", 0, [&] { return back(5, field(change), "组合框4's field"); }},
+        {"组合框1, dropped down", 0, [&] { return back(7, system, "组合框1") && dropped(system, "组合框1"); }},
+        {"组合框3's field, dropped down", 0,
+         [&] { return back(4, field(changeWay), "组合框3's field") && dropped(changeWay, "组合框3"); }},
+        {"超级列表框1 on page 2", 1, [&] { pages.ClickTo(1); return pages.Expect(1, "a click on tab 2 shows page 2"); }},
+        {"the tab strip on page 3", 2, [&] { pages.ClickTo(2); return pages.Expect(2, "a click on tab 3 shows page 3, the focus on the tab strip"); }},
+        {"the tab strip on page 4", 3, [&] { pages.ClickTo(3); return pages.Expect(3, "a click on tab 4 shows page 4, the focus on the tab strip"); }},
+    };
+    for (const PageStart& start : starts) {
+        for (const PageTurn& turn : PageTurns()) {
+            const std::string what = std::string(turn.name) + " from " + start.name;
+            if (!start.reach()) {
+                Check(false, what + ": the start was not reached");
+                continue;
+            }
+            const int to = (start.page + turn.step + 4) % 4;
+            g_events.clear();
+            Program::Chord(turn.keys);
+            if (!pages.Expect(to, what + " turns to page " + std::to_string(to + 1) + " \"" + Utf8(pages.Title(to)) + "\""))
+                continue;
+            pages.ExpectHeard(EVENT_OBJECT_SELECTION, to, what);
+            if (to >= 2)
+                pages.ExpectHeard(EVENT_OBJECT_FOCUS, to, what);
+            Check(program.WaitUntilPainted(), what + ": the window is painted");
+            const int dots = pages.FocusDots(to);
+            if (to >= 2)
+                Check(dots >= 4, what + ": the selected tab shows the focus, a dotted rectangle (" + std::to_string(dots)
+                                     + " changes of colour along its edge)");
+            else
+                Check(dots == 0, what + ": the tab strip shows no focus (" + std::to_string(dots)
+                                     + " changes of colour inside the selected tab's edge)");
+            for (HWND combo : {system, change, systemWay, changeWay})
+                Check(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) == 0, what + ": no drop-down is left open");
+        }
+    }
+
+    // Round and round with the keyboard alone: four turns forward come back
+    // to page 1, four turns back too.
+    pages.ClickTo(0);
+    Program::Click(keyword);
+    program.ExpectFocus(keyword, "a click puts the focus in 编辑框1");
+    for (const PageTurn& turn : PageTurns()) {
+        int page = 0;
+        for (int step = 1; step <= 4; ++step) {
+            page = (page + turn.step + 4) % 4;
+            g_events.clear();
+            Program::Chord(turn.keys);
+            const std::string what = std::string(turn.name) + " number " + std::to_string(step) + " from page 1";
+            if (!pages.Expect(page, what + " shows page " + std::to_string(page + 1)))
+                break;
+            pages.ExpectHeard(EVENT_OBJECT_SELECTION, page, what);
+            if (page >= 2)
+                pages.ExpectHeard(EVENT_OBJECT_FOCUS, page, what);
+        }
+    }
+
+    // Tab and Shift+Tab after a turn: the form's order, wrapping, never the
+    // tab strip; on a page without controls they leave the focus on the
+    // strip, whose arrows then turn the page.
+    if (pages.Shows(0)) {
+        Program::Chord({VK_CONTROL, VK_NEXT});
+        pages.Expect(1, "Ctrl+PageDown turns to page 2");
+        Program::Chord({VK_CONTROL, VK_NEXT});
+        pages.Expect(2, "Ctrl+PageDown again turns to page 3");
+        Program::Key(VK_TAB);
+        Program::Chord({VK_SHIFT, VK_TAB});
+        Program::Key(VK_RIGHT);
+        pages.Expect(3, "on page 3, Tab and Shift+Tab leave the focus on the tab strip: Right then turns to page 4");
+        Program::Chord({VK_CONTROL, VK_NEXT});
+        pages.Expect(0, "Ctrl+PageDown on page 4 turns to page 1");
+        Program::Key(VK_TAB);
+        program.ExpectFocus(program.At(u"编辑框2"), "after a turn to page 1, Tab brings the focus to 编辑框2");
+        Program::Key(VK_TAB);
+        program.ExpectFocus(program.At(u"编辑框3"), "and Tab again to 编辑框3");
+        for (int step = 0; step < 3; ++step)
+            Program::Chord({VK_SHIFT, VK_TAB});
+        program.ExpectFocus(pause, "three Shift+Tab wrap back to 按钮2, the last of the order");
+        Program::Key(VK_TAB);
+        program.ExpectFocus(keyword, "Tab from 按钮2 wraps to 编辑框1, not to the tab strip");
+    }
+
+    // The arrows on the tab strip turn the pages as a tab control's own
+    // keys do, the focus going where a click on the tab puts it.
+    pages.ClickTo(2);
+    if (pages.Expect(2, "a click on tab 3 shows page 3, the focus on the tab strip")) {
+        Program::Key(VK_RIGHT);
+        pages.Expect(3, "Right on the tab strip turns to page 4");
+        Program::Key(VK_LEFT);
+        pages.Expect(2, "Left turns back to page 3");
+        Program::Key(VK_LEFT);
+        pages.Expect(1, "Left again turns to page 2, the focus on the list");
+        Program::Chord({VK_CONTROL, VK_SHIFT, VK_TAB});
+        pages.Expect(0, "Ctrl+Shift+Tab turns from page 2 to page 1");
+    }
+    // And the tabs still answer clicks, each one.
+    for (int page : {2, 3, 1, 0})
+        program.PickPage(page);
+
+    // Esc still closes the window, from the tab strip too.
+    UnhookWinEvent(hook);
+    CoUninitialize();
+    pages.ClickTo(3);
+    Program::Key(VK_ESCAPE);
+    Check(program.Finish() == 0, "Esc on page 4 closes the window: exit code 0");
 }
 
 void ScenarioTour(const std::wstring& directory) {
@@ -808,6 +1350,8 @@ int wmain(int argc, wchar_t** argv) {
         ScenarioMinimise();
     else if (scenario == L"accessibility")
         ScenarioAccessibility();
+    else if (scenario == L"pages")
+        ScenarioPages();
     else if (scenario == L"tour" && argc > 2)
         ScenarioTour(argv[2]);
     else

@@ -1,5 +1,6 @@
 #include "ui/win32/accessibility.h"
 
+#include <commctrl.h>
 #include <oleacc.h>
 
 #include <string>
@@ -183,12 +184,338 @@ LRESULT CALLBACK NamedControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     return CallWindowProcW(original, hwnd, message, wParam, lParam);
 }
 
+
+// ---------------------------------------------------------------- the page tabs
+
+// The tab control's object: what the system's standard object says about the
+// control itself, and its tabs as its items (Wine's standard object knows
+// nothing of tabs: it counts the pages, the control's child windows, and
+// names none).
+class PageTabsAccessible final : public IAccessible, public IOleWindow {
+public:
+    PageTabsAccessible(HWND hwnd, IAccessible* standard) : hwnd_(hwnd), standard_(standard) {}
+
+    // IUnknown
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+        if (!object)
+            return E_POINTER;
+        if (iid == __uuidof(IUnknown) || iid == __uuidof(IDispatch) || iid == __uuidof(IAccessible))
+            *object = static_cast<IAccessible*>(this);
+        else if (iid == __uuidof(IOleWindow))
+            *object = static_cast<IOleWindow*>(this);
+        else {
+            *object = nullptr;
+            return E_NOINTERFACE;
+        }
+        AddRef();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&references_); }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const LONG left = InterlockedDecrement(&references_);
+        if (left == 0)
+            delete this;
+        return static_cast<ULONG>(left);
+    }
+
+    // IOleWindow
+    HRESULT STDMETHODCALLTYPE GetWindow(HWND* hwnd) override {
+        if (!hwnd)
+            return E_POINTER;
+        *hwnd = hwnd_;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+
+    // IDispatch
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { return standard_->GetTypeInfoCount(count); }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override {
+        return standard_->GetTypeInfo(index, locale, info);
+    }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override {
+        return standard_->GetIDsOfNames(iid, names, count, locale, ids);
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* parameters, VARIANT* result,
+                                     EXCEPINFO* exception, UINT* wrong) override {
+        return standard_->Invoke(id, iid, locale, flags, parameters, result, exception, wrong);
+    }
+
+    // IAccessible: the control itself
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override { return standard_->get_accParent(parent); }
+    HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override {
+        if (!count)
+            return E_POINTER;
+        *count = Count();
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** object) override {
+        if (!object)
+            return E_POINTER;
+        *object = nullptr;
+        const LONG tab = Tab(child);
+        if (tab < 0)
+            return E_INVALIDARG;
+        return tab == 0 ? standard_->get_accChild(child, object) : S_FALSE;  // a tab is an item, not an object
+    }
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* child) override {
+        if (!child)
+            return E_POINTER;
+        const LONG selected = Selected();
+        if (GetFocus() == hwnd_ && selected > 0)
+            return Item(selected, child);
+        child->vt = VT_EMPTY;
+        return S_FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* children) override {
+        if (!children)
+            return E_POINTER;
+        const LONG selected = Selected();
+        if (selected > 0)
+            return Item(selected, children);
+        children->vt = VT_EMPTY;
+        return S_FALSE;
+    }
+
+    // IAccessible: the control itself (CHILDID_SELF) or one of its tabs (1 to the count)
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
+        const LONG tab = Tab(child);
+        if (tab < 0)
+            return E_INVALIDARG;
+        if (tab == 0)
+            return standard_->get_accName(child, name);
+        if (!name)
+            return E_POINTER;
+        wchar_t text[256] = {};
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = 255;
+        SendMessageW(hwnd_, TCM_GETITEMW, static_cast<WPARAM>(tab - 1), reinterpret_cast<LPARAM>(&item));
+        *name = LoadOleacc()->allocString(text, static_cast<UINT>(lstrlenW(text)));
+        return *name ? S_OK : E_OUTOFMEMORY;
+    }
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
+        const LONG tab = Tab(child);
+        if (tab < 0)
+            return E_INVALIDARG;
+        if (!role)
+            return E_POINTER;
+        role->vt = VT_I4;
+        role->lVal = tab == 0 ? ROLE_SYSTEM_PAGETABLIST : ROLE_SYSTEM_PAGETAB;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
+        const LONG tab = Tab(child);
+        if (tab < 0)
+            return E_INVALIDARG;
+        if (tab == 0)
+            return standard_->get_accState(child, state);
+        if (!state)
+            return E_POINTER;
+        LONG flags = STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_FOCUSABLE;
+        if (tab == Selected()) {
+            flags |= STATE_SYSTEM_SELECTED;
+            if (GetFocus() == hwnd_)
+                flags |= STATE_SYSTEM_FOCUSED;
+        }
+        state->vt = VT_I4;
+        state->lVal = flags;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
+        return Tab(child) == 0 ? standard_->get_accValue(child, value) : Nothing(child, value);
+    }
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override {
+        return Tab(child) == 0 ? standard_->get_accDescription(child, text) : Nothing(child, text);
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override {
+        return Tab(child) == 0 ? standard_->get_accHelp(child, help) : Nothing(child, help);
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, LONG* topic) override {
+        if (Tab(child) == 0)
+            return standard_->get_accHelpTopic(file, child, topic);
+        if (topic)
+            *topic = 0;
+        return Nothing(child, file);
+    }
+    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override {
+        return Tab(child) == 0 ? standard_->get_accKeyboardShortcut(child, shortcut) : Nothing(child, shortcut);
+    }
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
+        const LONG tab = Tab(child);
+        if (tab <= 0)
+            return tab == 0 ? standard_->get_accDefaultAction(child, action) : E_INVALIDARG;
+        if (!action)
+            return E_POINTER;
+        static constexpr wchar_t kSwitch[] = L"切换";
+        *action = LoadOleacc()->allocString(kSwitch, static_cast<UINT>(lstrlenW(kSwitch)));
+        return *action ? S_OK : E_OUTOFMEMORY;
+    }
+    HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override {
+        const LONG tab = Tab(child);
+        if (tab <= 0)
+            return tab == 0 ? standard_->accSelect(flags, child) : E_INVALIDARG;
+        if (flags & ~(SELFLAG_TAKEFOCUS | SELFLAG_TAKESELECTION))
+            return E_INVALIDARG;
+        if (flags & SELFLAG_TAKESELECTION)
+            Pick(tab);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
+        const LONG tab = Tab(child);
+        if (tab <= 0)
+            return tab == 0 ? standard_->accDoDefaultAction(child) : E_INVALIDARG;
+        Pick(tab);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height, VARIANT child) override {
+        const LONG tab = Tab(child);
+        if (tab <= 0)
+            return tab == 0 ? standard_->accLocation(left, top, width, height, child) : E_INVALIDARG;
+        if (!left || !top || !width || !height)
+            return E_POINTER;
+        RECT rect{};
+        if (!SendMessageW(hwnd_, TCM_GETITEMRECT, static_cast<WPARAM>(tab - 1), reinterpret_cast<LPARAM>(&rect)))
+            return S_FALSE;
+        MapWindowPoints(hwnd_, HWND_DESKTOP, reinterpret_cast<POINT*>(&rect), 2);
+        *left = rect.left;
+        *top = rect.top;
+        *width = rect.right - rect.left;
+        *height = rect.bottom - rect.top;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE accNavigate(long direction, VARIANT start, VARIANT* end) override {
+        const LONG tab = Tab(start);
+        if (tab < 0)
+            return E_INVALIDARG;
+        if (!end)
+            return E_POINTER;
+        const LONG count = Count();
+        LONG to = 0;
+        if (tab == 0 && direction == NAVDIR_FIRSTCHILD)
+            to = count > 0 ? 1 : 0;
+        else if (tab == 0 && direction == NAVDIR_LASTCHILD)
+            to = count;
+        else if (tab == 0)
+            return standard_->accNavigate(direction, start, end);
+        else if (direction == NAVDIR_NEXT || direction == NAVDIR_RIGHT)
+            to = tab < count ? tab + 1 : 0;
+        else if (direction == NAVDIR_PREVIOUS || direction == NAVDIR_LEFT)
+            to = tab - 1;
+        if (to <= 0) {
+            end->vt = VT_EMPTY;
+            return S_FALSE;
+        }
+        return Item(to, end);
+    }
+    HRESULT STDMETHODCALLTYPE accHitTest(long left, long top, VARIANT* child) override {
+        if (!child)
+            return E_POINTER;
+        TCHITTESTINFO hit{};
+        hit.pt = POINT{left, top};
+        ScreenToClient(hwnd_, &hit.pt);
+        const LRESULT tab = SendMessageW(hwnd_, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+        if (tab >= 0)
+            return Item(static_cast<LONG>(tab) + 1, child);
+        return standard_->accHitTest(left, top, child);
+    }
+    HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
+
+private:
+    ~PageTabsAccessible() { standard_->Release(); }
+
+    LONG Count() const { return static_cast<LONG>(SendMessageW(hwnd_, TCM_GETITEMCOUNT, 0, 0)); }
+    // The selected tab, 1 to the count, or 0.
+    LONG Selected() const { return static_cast<LONG>(SendMessageW(hwnd_, TCM_GETCURSEL, 0, 0)) + 1; }
+    // The tab a child id names: 0 for the control itself, -1 for none.
+    LONG Tab(const VARIANT& child) const {
+        if (child.vt != VT_I4)
+            return -1;
+        return child.lVal >= 0 && child.lVal <= Count() ? child.lVal : -1;
+    }
+    static HRESULT Item(LONG id, VARIANT* out) {
+        out->vt = VT_I4;
+        out->lVal = id;
+        return S_OK;
+    }
+    HRESULT Nothing(const VARIANT& child, BSTR* out) const {
+        if (Tab(child) < 0)
+            return E_INVALIDARG;
+        if (out)
+            *out = nullptr;
+        return S_FALSE;
+    }
+    // Picks a tab as a click on it does: the window is asked and told, and
+    // shows its page.
+    void Pick(LONG tab) const {
+        if (tab == Selected())
+            return;
+        HWND parent = GetParent(hwnd_);
+        NMHDR header{hwnd_, static_cast<UINT_PTR>(GetDlgCtrlID(hwnd_)), static_cast<UINT>(TCN_SELCHANGING)};
+        if (SendMessageW(parent, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header)))
+            return;
+        SendMessageW(hwnd_, TCM_SETCURSEL, static_cast<WPARAM>(tab - 1), 0);
+        AnnouncePageTabSelected(hwnd_);
+        header.code = static_cast<UINT>(TCN_SELCHANGE);
+        SendMessageW(parent, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+    }
+
+    LONG references_ = 1;
+    HWND hwnd_;
+    IAccessible* standard_;
+};
+
+LRESULT CALLBACK PageTabsProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto original = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    } else if (message == WM_GETOBJECT && static_cast<LONG>(static_cast<DWORD>(lParam)) == OBJID_CLIENT) {
+        if (const Oleacc* oleacc = LoadOleacc()) {
+            IAccessible* standard = nullptr;
+            if (SUCCEEDED(oleacc->createStandard(hwnd, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&standard)))
+                && standard) {
+                auto* object = new PageTabsAccessible(hwnd, standard);
+                const LRESULT result = oleacc->resultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible*>(object));
+                object->Release();
+                if (result > 0)
+                    return result;
+            }
+        }
+    } else if (message == WM_SETFOCUS) {
+        // The system says the control took the focus; a screen reader then
+        // hears which tab has it.
+        const LRESULT result = CallWindowProcW(original, hwnd, message, wParam, lParam);
+        AnnouncePageTabFocused(hwnd);
+        return result;
+    }
+    return CallWindowProcW(original, hwnd, message, wParam, lParam);
+}
+
 }  // namespace
 
 void SetAccessibleName(HWND control, std::u16string_view name) {
     auto* named = new Named{reinterpret_cast<WNDPROC>(GetWindowLongPtrW(control, GWLP_WNDPROC)), name};
     SetWindowLongPtrW(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(named));
     SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&NamedControlProc));
+}
+
+void MakePageTabsAccessible(HWND tabs) {
+    SetWindowLongPtrW(tabs, GWLP_USERDATA, GetWindowLongPtrW(tabs, GWLP_WNDPROC));
+    SetWindowLongPtrW(tabs, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PageTabsProc));
+}
+
+void AnnouncePageTabSelected(HWND tabs) {
+    const LRESULT selected = SendMessageW(tabs, TCM_GETCURSEL, 0, 0);
+    if (selected >= 0)
+        NotifyWinEvent(EVENT_OBJECT_SELECTION, tabs, OBJID_CLIENT, static_cast<LONG>(selected) + 1);
+}
+
+void AnnouncePageTabFocused(HWND tabs) {
+    const LRESULT selected = SendMessageW(tabs, TCM_GETCURSEL, 0, 0);
+    if (selected >= 0 && GetFocus() == tabs)
+        NotifyWinEvent(EVENT_OBJECT_FOCUS, tabs, OBJID_CLIENT, static_cast<LONG>(selected) + 1);
 }
 
 }  // namespace ui::win32

@@ -62,6 +62,51 @@ LRESULT CALLBACK PlainButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
+// The tab strip never takes the focus from a click (TCS_FOCUSNEVER), so it
+// draws no focus rectangle of its own; on a page without controls it has the
+// keys all the same, and shows it around the selected tab's title. Drawn
+// only over what was just painted: the rectangle is drawn by inverting.
+LRESULT CALLBACK PageTabsProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    if (message == WM_SETFOCUS || message == WM_KILLFOCUS) {
+        RECT item{};
+        const int selected = TabCtrl_GetCurSel(hwnd);
+        if (selected >= 0 && TabCtrl_GetItemRect(hwnd, selected, &item))
+            InvalidateRect(hwnd, &item, TRUE);
+        return DefSubclassProc(hwnd, message, wParam, lParam);
+    }
+    if (message != WM_PAINT || wParam != 0)
+        return DefSubclassProc(hwnd, message, wParam, lParam);
+    HRGN painted = CreateRectRgn(0, 0, 0, 0);
+    const bool some = painted && GetUpdateRgn(hwnd, painted, FALSE) > NULLREGION;
+    const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+    RECT item{};
+    const int selected = TabCtrl_GetCurSel(hwnd);
+    if (some && GetFocus() == hwnd && !(SendMessageW(hwnd, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) && selected >= 0
+        && TabCtrl_GetItemRect(hwnd, selected, &item)) {
+        InflateRect(&item, -3, -3);
+        HDC dc = GetDC(hwnd);
+        SelectClipRgn(dc, painted);
+        DrawFocusRect(dc, &item);
+        ReleaseDC(hwnd, dc);
+    }
+    if (painted)
+        DeleteObject(painted);
+    return result;
+}
+
+// The combo box that `focus` is, or whose field it is, or null.
+HWND ComboBoxOf(HWND focus) {
+    HWND combo = focus;
+    for (int depth = 0; combo && depth < 2; ++depth) {
+        wchar_t className[32] = {};
+        GetClassNameW(combo, className, 32);
+        if (lstrcmpiW(className, WC_COMBOBOXW) == 0)
+            return combo;
+        combo = GetParent(combo);
+    }
+    return nullptr;
+}
+
 [[noreturn]] void ProgrammingError(std::u16string_view name, const char* what) {
     std::string narrow;
     for (char16_t c : name)
@@ -243,6 +288,7 @@ bool MainWindow::Create(HINSTANCE instance) {
 
     ArrangeZOrder();
     NameForAssistiveTechnology();
+    SetWindowSubclass(tabs_, PageTabsProc, 0, 0);
     // Every move of the focus on this thread passes here first. The window
     // cannot ask where the focus was when it loses the keyboard: minimising
     // takes the focus away before it says so. Set once the controls exist:
@@ -420,12 +466,14 @@ void MainWindow::ArrangeZOrder() {
 }
 
 // Screen readers ask each control for its name: the grid's boxes, the combo
-// boxes, 编辑框28 and the list answer the form's.
+// boxes, 编辑框28 and the list answer the form's; the tab control answers its
+// tabs by their titles.
 void MainWindow::NameForAssistiveTechnology() {
     for (const AccessibleName& accessible : AccessibleNames()) {
         if (const Entry* entry = Find(accessible.control); entry && entry->hwnd)
             SetAccessibleName(entry->hwnd, accessible.name);
     }
+    MakePageTabsAccessible(tabs_);
 }
 
 MainWindow::Entry* MainWindow::Find(std::u16string_view name) {
@@ -509,6 +557,21 @@ void MainWindow::ShowPage(int index) {
     FocusFirstControlOnPage(index);
 }
 
+// Turns `step` pages on, as a click on that page's tab does, wrapping at both
+// ends or stopping there; a screen reader hears the tab picked.
+void MainWindow::TurnPage(int step, bool wrap) {
+    const int count = static_cast<int>(pages_.size());
+    const int index = wrap ? ((CurrentPage() + step) % count + count) % count : CurrentPage() + step;
+    if (index < 0 || index >= count || index == CurrentPage())
+        return;
+    // An open drop-down closes first, as it does when a click goes elsewhere.
+    if (HWND combo = ComboBoxOf(GetFocus()); combo && SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0))
+        SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
+    TabCtrl_SetCurSel(tabs_, index);
+    AnnouncePageTabSelected(tabs_);
+    ShowPage(index);
+}
+
 void MainWindow::FocusFirstControlOnPage(int index) {
     for (std::u16string_view name : FocusOrder()) {
         const Entry* entry = Find(name);
@@ -517,7 +580,13 @@ void MainWindow::FocusFirstControlOnPage(int index) {
             return;
         }
     }
-    SetFocus(window_);  // a page without controls: the window keeps the keys
+    // A page without controls: the tab strip has the keys (its arrows turn
+    // the pages), and a screen reader hears the selected tab. Tab never
+    // brings the focus there: the strip is no tab stop.
+    if (GetFocus() == tabs_)
+        AnnouncePageTabFocused(tabs_);
+    else
+        SetFocus(tabs_);
 }
 
 void MainWindow::Close() {
@@ -719,8 +788,16 @@ void MainWindow::StopAllTimers() {
 LRESULT CALLBACK MainWindow::FocusHook(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HCBT_SETFOCUS) {
         HWND gaining = reinterpret_cast<HWND>(wParam);
-        if (MainWindow* window = Instance(); window && gaining && IsChild(window->window_, gaining))
+        if (MainWindow* window = Instance(); window && gaining && IsChild(window->window_, gaining)) {
+            // A control of a page not on screen never takes the focus: the
+            // list, which selects the row the pointer rests on, asks for it
+            // a moment later, when its page may have been left meanwhile.
+            for (HWND page : window->pages_) {
+                if (IsChild(page, gaining) && !(GetWindowLongW(page, GWL_STYLE) & WS_VISIBLE))
+                    return 1;
+            }
             window->lastFocus_ = gaining;
+        }
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
@@ -766,24 +843,37 @@ bool MainWindow::PreTranslate(MSG& message) {
             PostMessageW(g_window, WM_CLOSE, 0, 0);
             return true;
         }
+        if (message.message == WM_KEYDOWN && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0) {
+            // Ctrl+Tab and Ctrl+PageDown turn to the next page, Ctrl+Shift+Tab
+            // and Ctrl+PageUp to the one before, from any control.
+            const bool shift = GetKeyState(VK_SHIFT) < 0;
+            const int step = key == VK_TAB ? (shift ? -1 : 1)
+                             : key == VK_NEXT && !shift ? 1
+                             : key == VK_PRIOR && !shift ? -1
+                                                         : 0;
+            if (step != 0) {
+                if (MainWindow* window = Instance())
+                    window->TurnPage(step, true);
+                return true;
+            }
+        }
         if (key == VK_RETURN) {
             // Enter presses no button and moves no focus; an open drop-down
             // still takes it to pick its item.
-            HWND combo = focus;
-            for (int depth = 0; combo && depth < 2; ++depth) {
-                wchar_t className[32] = {};
-                GetClassNameW(combo, className, 32);
-                if (lstrcmpiW(className, WC_COMBOBOXW) == 0)
-                    break;
-                combo = GetParent(combo);
-            }
-            wchar_t className[32] = {};
-            if (combo)
-                GetClassNameW(combo, className, 32);
-            if (combo && lstrcmpiW(className, WC_COMBOBOXW) == 0 && SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0)) {
+            HWND combo = ComboBoxOf(focus);
+            if (combo && SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0)) {
                 TranslateMessage(&message);
                 DispatchMessageW(&message);
             }
+            return true;
+        }
+        if ((key == VK_LEFT || key == VK_RIGHT) && message.message == WM_KEYDOWN && Instance()
+            && focus == Instance()->tabs_) {
+            // On the tab strip Left and Right pick the tab before or after,
+            // up to the ends, as the tab control's own keys do. Its own
+            // handling is not used: Wine's then leaves the tab it left marked
+            // pressed, and a click on that tab later does nothing.
+            Instance()->TurnPage(key == VK_LEFT ? -1 : 1, false);
             return true;
         }
         if (key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN) {

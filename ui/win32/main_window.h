@@ -81,7 +81,9 @@ public:
     static void ReturnKeyboard(HWND active, HWND focus);
 
     // The window's handling of one message of the loop: Esc closes it, Enter
-    // and the arrow keys never move the focus, Tab walks the focus order.
+    // and the arrow keys never move the focus, Tab walks the focus order,
+    // Ctrl+Tab and Ctrl+PageDown turn to the next page, Ctrl+Shift+Tab and
+    // Ctrl+PageUp to the one before.
     // Returns true when the message was handled and must not be dispatched.
     static bool PreTranslate(MSG& message);
 
@@ -121,6 +123,7 @@ private:
     void ArrangeZOrder();
     void NameForAssistiveTechnology();
     void ShowPage(int index);
+    void TurnPage(int step, bool wrap);
     void FocusFirstControlOnPage(int index);
 
     Entry* Find(std::u16string_view name);

@@ -117,18 +117,46 @@ protected:
         return focus == window->Handle() ? u"(window)" : u"(elsewhere)";
     }
 
-    // A key pressed and released on the control with the focus.
-    void Press(WPARAM key, bool shift = false) {
+    // A key pressed and released on the control with the focus (or on
+    // `target`), Shift and Ctrl held as asked.
+    void Press(WPARAM key, bool shift = false, bool control = false, HWND target = nullptr) {
         BYTE keys[256];
         GetKeyboardState(keys);
         keys[VK_SHIFT] = shift ? 0x80 : 0;
+        keys[VK_CONTROL] = control ? 0x80 : 0;
         SetKeyboardState(keys);
-        HWND focus = GetFocus();
+        HWND focus = target ? target : GetFocus();
         PostMessageW(focus, WM_KEYDOWN, key, 1);
         PostMessageW(focus, WM_KEYUP, key, 0xC0000001);
         Drain();
         keys[VK_SHIFT] = 0;
+        keys[VK_CONTROL] = 0;
         SetKeyboardState(keys);
+    }
+
+    // Which pages show: for each, whether its window is on screen.
+    std::vector<bool> PagesShown() const {
+        std::vector<bool> shown;
+        for (int page = 0; page < 4; ++page)
+            shown.push_back(IsWindowVisible(Control(ui::PageName(u"选择夹1", page))) != FALSE);
+        return shown;
+    }
+
+    static std::vector<bool> OnlyPage(int page) {
+        std::vector<bool> shown(4, false);
+        shown[static_cast<size_t>(page)] = true;
+        return shown;
+    }
+
+    // A click on the tab of page `page`, as the mouse gives it.
+    void ClickTab(int page) {
+        HWND tabs = Control(u"选择夹1");
+        RECT rect{};
+        TabCtrl_GetItemRect(tabs, page, &rect);
+        const LPARAM point = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        PostMessageW(tabs, WM_LBUTTONDOWN, MK_LBUTTON, point);
+        PostMessageW(tabs, WM_LBUTTONUP, 0, point);
+        Drain();
     }
 
     void ShowAndFocusFirst() {
@@ -412,6 +440,82 @@ TEST_F(Window, TabWalksTheFocusOrderOfThePageOnScreenAndWraps) {
     window->SelectPage(0);
     Drain();
     EXPECT_EQ(Focused(), u"编辑框1");
+}
+
+// The keys that turn the pages act with the focus on the window itself too:
+// the keys then come to the window.
+TEST_F(Window, CtrlTabAndCtrlPageKeysTurnThePagesWithTheKeysOnTheWindowItself) {
+    ShowAndFocusFirst();
+    struct Turn {
+        WPARAM key;
+        bool shift;
+        int step;
+    };
+    const Turn turns[] = {{VK_TAB, false, 1}, {VK_NEXT, false, 1}, {VK_TAB, true, -1}, {VK_PRIOR, false, -1}};
+    const char16_t* first[] = {u"编辑框1", u"超级列表框1", u"选择夹1", u"选择夹1"};
+    for (const Turn& turn : turns) {
+        for (int start = 0; start < 4; ++start) {
+            SCOPED_TRACE("key " + std::to_string(turn.key) + (turn.shift ? " with Shift" : "") + " from page "
+                         + std::to_string(start + 1));
+            window->SelectPage(start);
+            Drain();
+            Press(turn.key, turn.shift, true, window->Handle());
+            const int page = (start + turn.step + 4) % 4;
+            EXPECT_EQ(window->CurrentPage(), page);
+            EXPECT_EQ(PagesShown(), OnlyPage(page));
+            EXPECT_EQ(Focused(), first[page]);
+        }
+    }
+}
+
+// Left and Right on the tab strip pick the tab before or after, stopping at
+// the ends; Tab and Shift+Tab leave it there; the tabs answer clicks after.
+TEST_F(Window, TheArrowsOnTheTabStripPickTheTabsUpToTheEnds) {
+    ShowAndFocusFirst();
+    window->SelectPage(2);
+    Drain();
+    ASSERT_EQ(Focused(), u"选择夹1");
+    Press(VK_TAB);
+    EXPECT_EQ(Focused(), u"选择夹1");
+    Press(VK_TAB, true);
+    EXPECT_EQ(Focused(), u"选择夹1");
+    Press(VK_RIGHT);
+    EXPECT_EQ(window->CurrentPage(), 3);
+    EXPECT_EQ(PagesShown(), OnlyPage(3));
+    EXPECT_EQ(Focused(), u"选择夹1");
+    Press(VK_RIGHT);
+    EXPECT_EQ(window->CurrentPage(), 3);
+    EXPECT_EQ(Focused(), u"选择夹1");
+    Press(VK_LEFT);
+    Press(VK_LEFT);
+    EXPECT_EQ(window->CurrentPage(), 1);
+    EXPECT_EQ(PagesShown(), OnlyPage(1));
+    EXPECT_EQ(Focused(), u"超级列表框1");
+    for (int page : {2, 3, 0, 2, 1}) {
+        ClickTab(page);
+        EXPECT_EQ(window->CurrentPage(), page) << "a click on tab " << page + 1;
+        EXPECT_EQ(PagesShown(), OnlyPage(page)) << "a click on tab " << page + 1;
+    }
+}
+
+// A control of a page not on screen never takes the focus, whoever asks for
+// it: the list asks when the pointer has rested over it, even after its page
+// has been left.
+TEST_F(Window, NoControlOfAPageNotShownTakesTheFocus) {
+    ShowAndFocusFirst();
+    SetFocus(Control(u"超级列表框1"));
+    Drain();
+    EXPECT_EQ(Focused(), u"编辑框1");
+    window->SelectPage(2);
+    Drain();
+    for (const char16_t* name : {u"编辑框1", u"按钮2", u"组合框1", u"超级列表框1"}) {
+        SetFocus(Control(name));
+        Drain();
+        EXPECT_EQ(Focused(), u"选择夹1") << Ascii(name);
+    }
+    window->SelectPage(1);
+    Drain();
+    EXPECT_EQ(Focused(), u"超级列表框1");
 }
 
 TEST_F(Window, EnterAndTheArrowsNeitherPressNorMoveAndSpacePresses) {
