@@ -1,15 +1,11 @@
 #include "ui/win32/main_window.h"
 
 #include <commctrl.h>
-#include <mmsystem.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <string>
 
 #include "ui/win32/accessibility.h"
-#include "ui/win32/text_codec.h"
 #include "values/text.h"
 
 namespace ui::win32 {
@@ -17,95 +13,11 @@ namespace ui::win32 {
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"QorvaneSeoMainWindow";
-constexpr wchar_t kPageClass[] = L"QorvaneSeoTabPage";
 constexpr int kFirstControlId = 100;  // above IDOK and IDCANCEL, which the dialog manager sends
-constexpr int kDroppedDownHeight = 160;
-constexpr UINT kTickMessage = WM_APP + 1;
 constexpr UINT kRedrawMessage = WM_APP + 2;
-constexpr UINT kFineTimerResolutionMs = 1;
-// Timers at or below this interval ask the system for its finest clock while
-// they run: Windows ticks in steps of 15.6 ms otherwise.
-constexpr int32_t kFineTimerIntervalMs = 50;
-// The system's clock is set this long before a tick is due, and the window's
-// thread waits out the rest in place: timers wake a millisecond or so late
-// (Wine's server counts whole milliseconds), and a late tick puts off every
-// later one, since the next may come no sooner than 10 ms after it.
-constexpr int64_t kLeadNs = 2'000'000;
-// A tick that falls due within this time is waited for in place; one due
-// later waits for the next timer message.
-constexpr int64_t kLongestHoldNs = 4'000'000;
+static_assert(kRedrawMessage != FormTimer::kTickMessage);
 
 HWND g_window = nullptr;
-
-const wchar_t* Wide(std::u16string_view text, std::wstring& storage) {
-    storage.assign(text.begin(), text.end());
-    return storage.c_str();
-}
-
-std::wstring Wide(std::u16string_view text) {
-    return std::wstring(text.begin(), text.end());
-}
-
-std::wstring WindowText(HWND hwnd) {
-    const int length = GetWindowTextLengthW(hwnd);
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    const int got = GetWindowTextW(hwnd, text.data(), length + 1);
-    text.resize(static_cast<size_t>(std::max(got, 0)));
-    return text;
-}
-
-// The dialog manager makes a push button the default button while it has
-// the focus; the form's buttons are never default, so they stay plain.
-LRESULT CALLBACK PlainButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
-    if (message == BM_SETSTYLE && (wParam & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
-        wParam = (wParam & ~static_cast<WPARAM>(BS_TYPEMASK)) | BS_PUSHBUTTON;
-    return DefSubclassProc(hwnd, message, wParam, lParam);
-}
-
-// The tab strip never takes the focus from a click (TCS_FOCUSNEVER), so it
-// draws no focus rectangle of its own; on a page without controls it has the
-// keys all the same, and shows it around the selected tab's title. Drawn
-// only over what was just painted: the rectangle is drawn by inverting.
-LRESULT CALLBACK PageTabsProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
-    if (message == WM_SETFOCUS || message == WM_KILLFOCUS) {
-        RECT item{};
-        const int selected = TabCtrl_GetCurSel(hwnd);
-        if (selected >= 0 && TabCtrl_GetItemRect(hwnd, selected, &item))
-            InvalidateRect(hwnd, &item, TRUE);
-        return DefSubclassProc(hwnd, message, wParam, lParam);
-    }
-    if (message != WM_PAINT || wParam != 0)
-        return DefSubclassProc(hwnd, message, wParam, lParam);
-    HRGN painted = CreateRectRgn(0, 0, 0, 0);
-    const bool some = painted && GetUpdateRgn(hwnd, painted, FALSE) > NULLREGION;
-    const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
-    RECT item{};
-    const int selected = TabCtrl_GetCurSel(hwnd);
-    if (some && GetFocus() == hwnd && !(SendMessageW(hwnd, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) && selected >= 0
-        && TabCtrl_GetItemRect(hwnd, selected, &item)) {
-        InflateRect(&item, -3, -3);
-        HDC dc = GetDC(hwnd);
-        SelectClipRgn(dc, painted);
-        DrawFocusRect(dc, &item);
-        ReleaseDC(hwnd, dc);
-    }
-    if (painted)
-        DeleteObject(painted);
-    return result;
-}
-
-// The combo box that `focus` is, or whose field it is, or null.
-HWND ComboBoxOf(HWND focus) {
-    HWND combo = focus;
-    for (int depth = 0; combo && depth < 2; ++depth) {
-        wchar_t className[32] = {};
-        GetClassNameW(combo, className, 32);
-        if (lstrcmpiW(className, WC_COMBOBOXW) == 0)
-            return combo;
-        combo = GetParent(combo);
-    }
-    return nullptr;
-}
 
 [[noreturn]] void ProgrammingError(std::u16string_view name, const char* what) {
     std::string narrow;
@@ -160,19 +72,6 @@ int MainWindow::Scale(int length) const {
     return MulDiv(length, dpi_, 96);
 }
 
-int64_t MainWindow::NowNs() {
-    static const int64_t frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f.QuadPart;
-    }();
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    const int64_t seconds = counter.QuadPart / frequency;
-    const int64_t rest = counter.QuadPart % frequency;
-    return seconds * 1'000'000'000 + rest * 1'000'000'000 / frequency;
-}
-
 bool MainWindow::Create(HINSTANCE instance) {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
@@ -192,15 +91,6 @@ bool MainWindow::Create(HINSTANCE instance) {
     windowClass.lpszClassName = kWindowClass;
     RegisterClassExW(&windowClass);
 
-    WNDCLASSEXW pageClass{};
-    pageClass.cbSize = sizeof pageClass;
-    pageClass.lpfnWndProc = PageProc;
-    pageClass.hInstance = instance;
-    pageClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    pageClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    pageClass.lpszClassName = kPageClass;
-    RegisterClassExW(&pageClass);
-
     HDC screen = GetDC(nullptr);
     dpi_ = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
@@ -219,7 +109,7 @@ bool MainWindow::Create(HINSTANCE instance) {
     constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
     RECT frame{0, 0, Scale(kClientSize.width), Scale(kClientSize.height)};
     AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
-    std::wstring title = Wide(kWindowTitle);
+    const std::wstring title(kWindowTitle.begin(), kWindowTitle.end());
     window_ = CreateWindowExW(kExStyle, kWindowClass, title.c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                               frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, this);
     if (!window_)
@@ -234,7 +124,6 @@ bool MainWindow::Create(HINSTANCE instance) {
     // coordinates: the tab control sits at 0, 0.
     std::unordered_map<std::u16string, POINT> origins;
     origins[u""] = POINT{0, 0};
-    RECT pageArea{};
     entries_.reserve(all.size());
     for (const FormControl* control : all) {
         Entry entry;
@@ -246,49 +135,49 @@ bool MainWindow::Create(HINSTANCE instance) {
         const POINT topLeft{origin.x + control->place.left, origin.y + control->place.top};
         origins[std::u16string(control->name)] = topLeft;
         if (control->kind == Kind::Timer) {
+            entry.timer = std::make_unique<FormTimer>(window_, static_cast<unsigned>(timers_.size()));
+            timers_.push_back(entry.timer.get());
             entries_.push_back(std::move(entry));
             continue;
         }
-        HWND parent = window_;
-        RECT place{Scale(topLeft.x), Scale(topLeft.y), Scale(topLeft.x + control->place.width),
-                   Scale(topLeft.y + control->place.height)};
+        ControlSite site;
+        site.instance = instance;
+        site.parent = window_;
+        site.place = RECT{Scale(topLeft.x), Scale(topLeft.y), Scale(topLeft.x + control->place.width),
+                          Scale(topLeft.y + control->place.height)};
+        site.id = kFirstControlId + static_cast<int>(entries_.size());
+        site.font = font_;
+        site.dpi = dpi_;
         if (entry.page >= 0) {
-            parent = pages_.at(static_cast<size_t>(entry.page));
-            OffsetRect(&place, -pageArea.left, -pageArea.top);
+            if (!tabs_)
+                return false;
+            site.parent = pages_.at(static_cast<size_t>(entry.page));
+            const POINT pageOrigin = tabs_->PageOrigin();
+            OffsetRect(&site.place, -pageOrigin.x, -pageOrigin.y);
         }
-        entry.hwnd = CreateControl(*control, parent, place);
-        if (!entry.hwnd)
+        entry.control = win32::Control::Create(*control, site);
+        if (!entry.control)
             return false;
+        entry.hwnd = entry.control->Hwnd();
         if (control->kind == Kind::Tab) {
-            tabs_ = entry.hwnd;
-            pageArea = RECT{0, 0, place.right - place.left, place.bottom - place.top};
-            TabCtrl_AdjustRect(tabs_, FALSE, &pageArea);
-            for (size_t index = 0; index < control->items.size(); ++index) {
-                HWND page = CreateWindowExW(WS_EX_CONTROLPARENT, kPageClass, L"", WS_CHILD | (index == 0 ? WS_VISIBLE : 0),
-                                            pageArea.left, pageArea.top, pageArea.right - pageArea.left,
-                                            pageArea.bottom - pageArea.top, tabs_, nullptr, instance, nullptr);
-                if (!page)
-                    return false;
-                pages_.push_back(page);
-            }
+            tabs_ = static_cast<PageTabs*>(entry.control.get());
+            pages_ = tabs_->Pages();
         }
         entries_.push_back(std::move(entry));
     }
     for (size_t index = 0; index < entries_.size(); ++index)
         byName_[std::u16string(entries_[index].form->name)] = index;
     for (size_t index = 0; index < pages_.size(); ++index) {
-        const FormControl* tab = entries_.front().form;
         Entry page;
-        page.form = tab;
+        page.form = &tabs_->Form();
         page.hwnd = pages_[index];
         page.page = static_cast<int>(index);
-        byName_[PageName(tab->name, static_cast<int>(index))] = entries_.size();
+        byName_[PageName(page.form->name, static_cast<int>(index))] = entries_.size();
         entries_.push_back(std::move(page));
     }
 
     ArrangeZOrder();
     NameForAssistiveTechnology();
-    SetWindowSubclass(tabs_, PageTabsProc, 0, 0);
     // Every move of the focus on this thread passes here first. The window
     // cannot ask where the focus was when it loses the keyboard: minimising
     // takes the focus away before it says so. Set once the controls exist:
@@ -296,151 +185,6 @@ bool MainWindow::Create(HINSTANCE instance) {
     // and every control created is one.
     focusHook_ = SetWindowsHookExW(WH_CBT, FocusHook, nullptr, GetCurrentThreadId());
     return true;
-}
-
-HWND MainWindow::CreateControl(const FormControl& control, HWND parent, RECT place) {
-    HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE));
-    const wchar_t* windowClass = nullptr;
-    DWORD style = WS_CHILD | (control.hidden ? 0 : WS_VISIBLE);
-    DWORD exStyle = 0;
-    int height = place.bottom - place.top;
-    switch (control.kind) {
-    case Kind::Tab:
-        windowClass = WC_TABCONTROLW;
-        style |= WS_CLIPCHILDREN | WS_CLIPSIBLINGS | TCS_FOCUSNEVER | TCS_SINGLELINE | TCS_TABS;
-        exStyle = WS_EX_CONTROLPARENT;
-        break;
-    case Kind::GroupBox:
-        // A group box paints its parent's face behind its frame, across its
-        // top; clipped by its siblings, it leaves the controls it holds
-        // alone. The transparent labels, never clipped out, still show it
-        // through.
-        windowClass = WC_BUTTONW;
-        style |= BS_GROUPBOX | WS_GROUP | WS_CLIPSIBLINGS;
-        exStyle = WS_EX_TRANSPARENT;
-        break;
-    case Kind::TransLabel:
-        windowClass = WC_STATICW;
-        style |= SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX | WS_GROUP;
-        exStyle = WS_EX_TRANSPARENT;
-        break;
-    case Kind::Label:
-        windowClass = WC_STATICW;
-        style |= SS_LEFT | SS_NOPREFIX | WS_GROUP;
-        break;
-    case Kind::EditBox:
-        windowClass = WC_EDITW;
-        style |= ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP;
-        exStyle = WS_EX_CLIENTEDGE;
-        break;
-    case Kind::MultiLineEdit:
-        // Lines wrap at the box's width; it scrolls to the caret, without bars.
-        windowClass = WC_EDITW;
-        style |= ES_LEFT | ES_MULTILINE | ES_AUTOVSCROLL | WS_TABSTOP | WS_GROUP;
-        exStyle = WS_EX_CLIENTEDGE;
-        break;
-    case Kind::Button:
-        windowClass = WC_BUTTONW;
-        style |= BS_PUSHBUTTON | BS_MULTILINE | BS_CENTER | BS_VCENTER | WS_TABSTOP | WS_GROUP;
-        break;
-    case Kind::PickList:
-    case Kind::EditableCombo:
-        windowClass = WC_COMBOBOXW;
-        style |= (control.kind == Kind::PickList ? CBS_DROPDOWNLIST : CBS_DROPDOWN | CBS_AUTOHSCROLL) | WS_VSCROLL
-                 | WS_TABSTOP | WS_GROUP;
-        height = Scale(kDroppedDownHeight);  // the control's height dropped down
-        break;
-    case Kind::ListView:
-        windowClass = WC_LISTVIEWW;
-        style |= LVS_REPORT | LVS_SINGLESEL | WS_TABSTOP | WS_GROUP;
-        exStyle = WS_EX_CLIENTEDGE;
-        break;
-    case Kind::Timer:
-        return nullptr;
-    }
-    const std::wstring text = Wide(control.kind == Kind::PickList || control.kind == Kind::EditableCombo ? u"" : control.text);
-    const int id = kFirstControlId + static_cast<int>(entries_.size());
-    HWND hwnd = CreateWindowExW(exStyle, windowClass, text.c_str(), style, place.left, place.top,
-                                place.right - place.left, height, parent,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
-    if (!hwnd)
-        return nullptr;
-    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-
-    switch (control.kind) {
-    case Kind::Tab: {
-        std::wstring title;
-        for (size_t index = 0; index < control.items.size(); ++index) {
-            TCITEMW item{};
-            item.mask = TCIF_TEXT;
-            item.pszText = const_cast<wchar_t*>(Wide(control.items[index], title));
-            TabCtrl_InsertItem(hwnd, static_cast<int>(index), &item);
-        }
-        break;
-    }
-    case Kind::TransLabel: {
-        // A caption wider than its box widens the box.
-        HDC dc = GetDC(hwnd);
-        HGDIOBJ old = SelectObject(dc, font_);
-        SIZE extent{};
-        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-        SelectObject(dc, old);
-        ReleaseDC(hwnd, dc);
-        if (extent.cx > place.right - place.left)
-            SetWindowPos(hwnd, nullptr, 0, 0, extent.cx, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        break;
-    }
-    case Kind::EditBox:
-    case Kind::MultiLineEdit:
-        SendMessageW(hwnd, EM_SETLIMITTEXT, 0, 0);  // no length limit
-        break;
-    case Kind::Button:
-        SetWindowSubclass(hwnd, PlainButtonProc, 0, 0);
-        break;
-    case Kind::PickList:
-    case Kind::EditableCombo: {
-        std::wstring item;
-        for (std::u16string_view entry : control.items)
-            SendMessageW(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(entry, item)));
-        // List lines one pixel taller than the default. Some systems (Wine)
-        // take a new line height only for owner-drawn combo boxes; their
-        // drop-down list itself takes it.
-        const LRESULT itemHeight = SendMessageW(hwnd, CB_GETITEMHEIGHT, 0, 0);
-        if (itemHeight > 0) {
-            SendMessageW(hwnd, CB_SETITEMHEIGHT, 0, itemHeight + 1);
-            COMBOBOXINFO info{};
-            info.cbSize = sizeof info;
-            if (SendMessageW(hwnd, CB_GETITEMHEIGHT, 0, 0) != itemHeight + 1 && GetComboBoxInfo(hwnd, &info))
-                SendMessageW(info.hwndList, LB_SETITEMHEIGHT, 0, itemHeight + 1);
-        }
-        if (control.kind == Kind::PickList) {
-            const LRESULT index = SendMessageW(hwnd, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                               reinterpret_cast<LPARAM>(Wide(control.text, item)));
-            SendMessageW(hwnd, CB_SETCURSEL, index == CB_ERR ? 0 : static_cast<WPARAM>(index), 0);
-        } else {
-            SendMessageW(hwnd, CB_LIMITTEXT, 0, 0);
-            SetWindowTextW(hwnd, Wide(control.text, item));
-        }
-        break;
-    }
-    case Kind::ListView: {
-        ListView_SetExtendedListViewStyle(hwnd, LVS_EX_GRIDLINES | LVS_EX_TRACKSELECT | LVS_EX_ONECLICKACTIVATE
-                                                    | LVS_EX_UNDERLINEHOT);
-        std::wstring header;
-        for (size_t column = 0; column < control.items.size(); ++column) {
-            LVCOLUMNW lvColumn{};
-            lvColumn.mask = LVCF_FMT | LVCF_TEXT | LVCF_WIDTH;
-            lvColumn.fmt = LVCFMT_LEFT;
-            lvColumn.cx = Scale(column < control.widths.size() ? control.widths[column] : 100);
-            lvColumn.pszText = const_cast<wchar_t*>(Wide(control.items[column], header));
-            ListView_InsertColumn(hwnd, static_cast<int>(column), &lvColumn);
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    return hwnd;
 }
 
 // Tab and Shift+Tab follow the order of the controls among their siblings,
@@ -473,7 +217,7 @@ void MainWindow::NameForAssistiveTechnology() {
         if (const Entry* entry = Find(accessible.control); entry && entry->hwnd)
             SetAccessibleName(entry->hwnd, accessible.name);
     }
-    MakePageTabsAccessible(tabs_);
+    MakePageTabsAccessible(tabs_->Hwnd());
 }
 
 MainWindow::Entry* MainWindow::Find(std::u16string_view name) {
@@ -486,17 +230,19 @@ const MainWindow::Entry* MainWindow::Find(std::u16string_view name) const {
     return it == byName_.end() ? nullptr : &entries_[it->second];
 }
 
-MainWindow::Entry& MainWindow::Require(std::u16string_view name, std::initializer_list<Kind> kinds, const char* what) {
-    Entry* entry = Find(name);
-    if (!entry || std::find(kinds.begin(), kinds.end(), entry->form->kind) == kinds.end()
-        || (entry->form->kind != Kind::Timer && entry->hwnd == nullptr) || (entry->form->kind == Kind::Tab && entry->page >= 0))
+template <class T>
+T& MainWindow::Require(std::u16string_view name, std::initializer_list<Kind> kinds, const char* what) const {
+    const Entry* entry = Find(name);
+    if (!entry || !entry->control || std::find(kinds.begin(), kinds.end(), entry->form->kind) == kinds.end())
         ProgrammingError(name, what);
-    return *entry;
+    return static_cast<T&>(*entry->control);
 }
 
-const MainWindow::Entry& MainWindow::Require(std::u16string_view name, std::initializer_list<Kind> kinds,
-                                             const char* what) const {
-    return const_cast<MainWindow*>(this)->Require(name, kinds, what);
+FormTimer& MainWindow::RequireTimer(std::u16string_view name) const {
+    const Entry* entry = Find(name);
+    if (!entry || !entry->timer)
+        ProgrammingError(name, "timer");
+    return *entry->timer;
 }
 
 HWND MainWindow::Control(std::u16string_view name) const {
@@ -506,27 +252,30 @@ HWND MainWindow::Control(std::u16string_view name) const {
 
 bool MainWindow::Has(std::u16string_view name, Kind kind) const {
     const Entry* entry = Find(name);
-    return entry && entry->form->kind == kind && !(kind == Kind::Tab && entry->page >= 0);
+    // A page is named after the tab control, but is not one.
+    return entry && entry->form->kind == kind && (entry->control || entry->timer);
 }
 
 void MainWindow::OnClick(std::u16string_view button, Routine routine) {
-    Require(button, {Kind::Button}, "button").routine = std::move(routine);
+    Require<PushButton>(button, {Kind::Button}, "button").OnClick(std::move(routine));
 }
 
 void MainWindow::OnTick(std::u16string_view timer, Routine routine) {
-    Require(timer, {Kind::Timer}, "timer").routine = std::move(routine);
+    RequireTimer(timer).OnTick(std::move(routine));
 }
 
 MainWindow::Routine MainWindow::BoundRoutine(std::u16string_view control) const {
     const Entry* entry = Find(control);
-    return entry ? entry->routine : Routine();
+    if (entry && entry->timer)
+        return entry->timer->BoundRoutine();
+    if (entry && entry->control && entry->form->kind == Kind::Button)
+        return static_cast<const PushButton&>(*entry->control).BoundRoutine();
+    return {};
 }
 
 // ---------------------------------------------------------------- showing and pages
 
 void MainWindow::Show() {
-    RECT frame{};
-    GetWindowRect(window_, &frame);
     // Integer division truncates toward zero, as the placement rule wants.
     const int left = (GetSystemMetrics(SM_CXSCREEN) - Scale(kWindowOuterSize.width)) / 2;
     const int top = (GetSystemMetrics(SM_CYSCREEN) - Scale(kWindowOuterSize.height)) / 2;
@@ -538,11 +287,11 @@ void MainWindow::Show() {
 }
 
 int MainWindow::CurrentPage() const {
-    return TabCtrl_GetCurSel(tabs_);
+    return tabs_->Current();
 }
 
 void MainWindow::SelectPage(int index) {
-    TabCtrl_SetCurSel(tabs_, index);
+    tabs_->SetCurrent(index);
     ShowPage(index);
 }
 
@@ -567,8 +316,8 @@ void MainWindow::TurnPage(int step, bool wrap) {
     // An open drop-down closes first, as it does when a click goes elsewhere.
     if (HWND combo = ComboBoxOf(GetFocus()); combo && SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0))
         SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
-    TabCtrl_SetCurSel(tabs_, index);
-    AnnouncePageTabSelected(tabs_);
+    tabs_->SetCurrent(index);
+    AnnouncePageTabSelected(tabs_->Hwnd());
     ShowPage(index);
 }
 
@@ -583,10 +332,10 @@ void MainWindow::FocusFirstControlOnPage(int index) {
     // A page without controls: the tab strip has the keys (its arrows turn
     // the pages), and a screen reader hears the selected tab. Tab never
     // brings the focus there: the strip is no tab stop.
-    if (GetFocus() == tabs_)
-        AnnouncePageTabFocused(tabs_);
+    if (GetFocus() == tabs_->Hwnd())
+        AnnouncePageTabFocused(tabs_->Hwnd());
     else
-        SetFocus(tabs_);
+        SetFocus(tabs_->Hwnd());
 }
 
 void MainWindow::Close() {
@@ -596,37 +345,19 @@ void MainWindow::Close() {
 // ---------------------------------------------------------------- texts
 
 std::string MainWindow::Text(std::u16string_view control) const {
-    const Entry& entry = Require(control, {Kind::EditBox, Kind::MultiLineEdit, Kind::Label, Kind::TransLabel},
-                                 "edit box or label");
-    const std::wstring shown = WindowText(entry.hwnd);
-    if (entry.hasWritten && shown == entry.shown)
-        return entry.written;
-    return EncodeText(shown);
+    return Require<TextControl>(control, {Kind::EditBox, Kind::MultiLineEdit, Kind::Label, Kind::TransLabel},
+                                "edit box or label")
+        .Text();
 }
 
 void MainWindow::SetText(std::u16string_view control, std::string_view text) {
-    Entry& entry = Require(control, {Kind::EditBox, Kind::MultiLineEdit, Kind::Label, Kind::TransLabel},
-                           "edit box or label");
-    const std::string_view bytes = values::Terminated(text);
-    SetWindowTextW(entry.hwnd, DecodeText(bytes).c_str());
-    entry.written.assign(bytes);
-    entry.shown = WindowText(entry.hwnd);
-    entry.hasWritten = true;
+    Require<TextControl>(control, {Kind::EditBox, Kind::MultiLineEdit, Kind::Label, Kind::TransLabel},
+                         "edit box or label")
+        .SetText(text);
 }
 
 void MainWindow::AppendText(std::u16string_view control, std::string_view text) {
-    Entry& entry = Require(control, {Kind::EditBox, Kind::MultiLineEdit}, "edit box");
-    const std::string before = Text(control);
-    const std::string_view bytes = values::Terminated(text);
-    const int length = GetWindowTextLengthW(entry.hwnd);
-    SendMessageW(entry.hwnd, EM_SETSEL, static_cast<WPARAM>(length), static_cast<LPARAM>(length));
-    SendMessageW(entry.hwnd, EM_SCROLLCARET, 0, 0);
-    // FALSE: the insertion cannot be undone.
-    SendMessageW(entry.hwnd, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(DecodeText(bytes).c_str()));
-    entry.written = before;
-    entry.written += bytes;
-    entry.shown = WindowText(entry.hwnd);
-    entry.hasWritten = true;
+    Require<EditControl>(control, {Kind::EditBox, Kind::MultiLineEdit}, "edit box").AppendText(text);
 }
 
 void MainWindow::HoldRedraw(HWND control) {
@@ -644,143 +375,22 @@ void MainWindow::HoldRedraw(HWND control) {
 // ---------------------------------------------------------------- timers
 
 void MainWindow::SetTimerPeriod(std::u16string_view timer, int32_t period) {
-    Entry& entry = Require(timer, {Kind::Timer}, "timer");
-    const int64_t now = NowNs();
-    switch (entry.rules.SetPeriod(period, now)) {
-    case TimerRules::Change::None:
-        return;
-    case TimerRules::Change::Stop:
-        StopTickSource(entry);
-        break;
-    case TimerRules::Change::Restart:
-        StopTickSource(entry);
-        break;
-    }
-    UpdateTimerResolution();
-    if (entry.rules.Running())
-        StartTickSource(entry);
+    RequireTimer(timer).SetPeriod(period);
 }
 
 int32_t MainWindow::TimerPeriod(std::u16string_view timer) const {
-    return Require(timer, {Kind::Timer}, "timer").rules.Period();
+    return RequireTimer(timer).Period();
 }
 
-// The window's own timers (SetTimer) cannot serve: a timer message comes a
-// millisecond or two late and the system schedules the next one from then, so
-// a 10 ms timer would tick every 12 ms. A timer of the timer queue is set for
-// each tick from the rules' schedule; its thread only posts a message, and the
-// rules decide on the window's thread which messages become ticks.
-void MainWindow::StartTickSource(Entry& timer) {
-    auto source = std::make_unique<TickSource>();
-    source->window = window_;
-    // A fresh id for every start: a tick message the old clock left in the
-    // queue is recognised and dropped.
-    const size_t index = static_cast<size_t>(&timer - entries_.data());
-    timer.generation = (timer.generation + 1) & 0xFFFF;
-    source->id = ((index + 1) << 16) | timer.generation;
-    const DWORD interval = static_cast<DWORD>(timer.rules.NativeIntervalMs());
-    if (!CreateTimerQueueTimer(&source->handle, nullptr, &MainWindow::PostTick, source.get(),
-                               TimerDelayMs(timer.rules.NextDueNs(), NowNs()), interval, WT_EXECUTEINTIMERTHREAD))
-        values::FatalError("a timer cannot be started");
-    timer.source = std::move(source);
-}
-
-DWORD MainWindow::TimerDelayMs(int64_t dueNs, int64_t nowNs) {
-    const int64_t wait = dueNs - kLeadNs - nowNs;
-    return wait > 0 ? static_cast<DWORD>(wait / 1'000'000) : 0;
-}
-
-// Sets the clock of the running timer `id` for the next tick the rules
-// allow. It stays periodic, so a tick message keeps coming every interval
-// even if it is not set again.
-void MainWindow::SetTickSource(UINT_PTR id) {
-    auto it = std::find_if(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.source && e.source->id == id; });
-    if (it == entries_.end())
-        return;  // stopped or started anew meanwhile
-    ChangeTimerQueueTimer(nullptr, it->source->handle, TimerDelayMs(it->rules.NextDueNs(), NowNs()),
-                          static_cast<ULONG>(it->rules.NativeIntervalMs()));
-}
-
-void MainWindow::StopTickSource(Entry& timer) {
-    if (!timer.source)
-        return;
-    // Waits for a callback that is running to finish, so the source outlives it.
-    DeleteTimerQueueTimer(nullptr, timer.source->handle, INVALID_HANDLE_VALUE);
-    timer.source.reset();
-}
-
-VOID CALLBACK MainWindow::PostTick(PVOID context, BOOLEAN) {
-    auto* source = static_cast<TickSource*>(context);
-    // At most one tick message waits in the queue: ticks never pile up.
-    if (!source->posted.exchange(true))
-        PostMessageW(source->window, kTickMessage, source->id, 0);
-}
-
-void MainWindow::OnTimer(UINT_PTR id) {
-    auto it = std::find_if(entries_.begin(), entries_.end(),
-                           [id](const Entry& e) { return e.source && e.source->id == id; });
-    if (it == entries_.end())
-        return;  // left over from a timer since stopped or restarted
-    Entry& timer = *it;
-    timer.source->posted = false;  // from here on, the next tick may be posted
-    int64_t now = NowNs();
-    TimerRules::Decision decision = timer.rules.OnFired(now);
-    if (decision.what == TimerRules::Decision::Hold && decision.holdNs <= kLongestHoldNs) {
-        // Due within a moment: waiting for another timer message would add the
-        // system's timer granularity to this tick.
-        while (decision.what == TimerRules::Decision::Hold) {
-            Sleep(0);
-            now = NowNs();
-            decision = timer.rules.OnFired(now);
-        }
-    }
-    switch (decision.what) {
-    case TimerRules::Decision::Drop:
-        return;
-    case TimerRules::Decision::Hold:
-        SetTickSource(id);  // too early: the clock is set for the tick
-        return;
-    case TimerRules::Decision::Deliver: {
-        Routine routine = timer.routine;  // a copy: the routine may open a message box and nest
-        // The tick's moment is the start of its routine.
-        timer.rules.Delivered(NowNs());
-        if (routine)
-            routine();
-        // Set once the routine is over, in the window if it still stands:
-        // setting the clock takes a moment under Wine, which must not come
-        // between the tick's moment and its routine. Meanwhile the clock runs
-        // on at its interval, so a routine that runs long finds one tick
-        // message waiting after it, never more.
-        if (MainWindow* window = Instance())
-            window->SetTickSource(id);
-        return;
-    }
-    }
-}
-
-void MainWindow::UpdateTimerResolution() {
-    bool fine = false;
-    for (const Entry& entry : entries_) {
-        if (entry.form->kind == Kind::Timer && entry.rules.Running() && entry.rules.NativeIntervalMs() <= kFineTimerIntervalMs)
-            fine = true;
-    }
-    if (fine == fineTimerResolution_)
-        return;
-    fineTimerResolution_ = fine;
-    if (fine)
-        timeBeginPeriod(kFineTimerResolutionMs);
-    else
-        timeEndPeriod(kFineTimerResolutionMs);
+void MainWindow::OnTickMessage(WPARAM id) {
+    const unsigned slot = FormTimer::SlotOf(id);
+    if (slot < timers_.size())
+        timers_[slot]->OnTickMessage(id);
 }
 
 void MainWindow::StopAllTimers() {
-    for (Entry& entry : entries_) {
-        if (entry.form->kind != Kind::Timer)
-            continue;
-        (void)entry.rules.SetPeriod(0, NowNs());
-        StopTickSource(entry);
-    }
-    UpdateTimerResolution();
+    for (FormTimer* timer : timers_)
+        timer->Stop();
 }
 
 // ---------------------------------------------------------------- the keyboard
@@ -868,7 +478,7 @@ bool MainWindow::PreTranslate(MSG& message) {
             return true;
         }
         if ((key == VK_LEFT || key == VK_RIGHT) && message.message == WM_KEYDOWN && Instance()
-            && focus == Instance()->tabs_) {
+            && focus == Instance()->tabs_->Hwnd()) {
             // On the tab strip Left and Right pick the tab before or after,
             // up to the ends, as the tab control's own keys do. Its own
             // handling is not used: Wine's then leaves the tab it left marked
@@ -900,33 +510,12 @@ LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, 
     return window->Handle(message, wParam, lParam);
 }
 
-LRESULT CALLBACK MainWindow::PageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_COMMAND:
-    case WM_NOTIFY:
-        // A page only holds controls: their notifications go to the window.
-        return g_window ? SendMessageW(g_window, message, wParam, lParam) : 0;
-    case WM_CTLCOLORSTATIC: {
-        // Labels and group box frames have no background of their own.
-        HDC dc = reinterpret_cast<HDC>(wParam);
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-        return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
-    }
-    default:
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
-}
-
 void MainWindow::OnCommand(HWND control, int code) {
     if (code != BN_CLICKED || !control)
         return;
     for (Entry& entry : entries_) {
         if (entry.hwnd == control && entry.form->kind == Kind::Button) {
-            if (entry.routine) {
-                Routine routine = entry.routine;  // the routine may open a message box and nest
-                routine();
-            }
+            static_cast<PushButton&>(*entry.control).Clicked();
             return;
         }
     }
@@ -943,12 +532,12 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-        if (header->hwndFrom == tabs_ && header->code == TCN_SELCHANGE)
-            ShowPage(TabCtrl_GetCurSel(tabs_));
+        if (header->hwndFrom == tabs_->Hwnd() && header->code == TCN_SELCHANGE)
+            ShowPage(tabs_->Current());
         return 0;  // header clicks, hover and activation in the list run nothing
     }
-    case kTickMessage:
-        OnTimer(wParam);
+    case FormTimer::kTickMessage:
+        OnTickMessage(wParam);
         return 0;
     case kRedrawMessage:
         for (HWND control : redrawHeld_) {

@@ -6,7 +6,6 @@
 
 #include <windows.h>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,7 +14,8 @@
 #include <vector>
 
 #include "ui/form.h"
-#include "ui/timer_rules.h"
+#include "ui/win32/controls.h"
+#include "ui/win32/form_timer.h"
 
 namespace ui::win32 {
 
@@ -71,7 +71,7 @@ public:
     [[nodiscard]] int Dpi() const { return dpi_; }
 
     // The system's monotonic clock in nanoseconds.
-    [[nodiscard]] static int64_t NowNs();
+    [[nodiscard]] static int64_t NowNs() { return FormTimer::NowNs(); }
 
     // Gives the keyboard back after a window of this thread that took it (a
     // message box) has gone: `active` becomes the active window again and
@@ -88,29 +88,15 @@ public:
     static bool PreTranslate(MSG& message);
 
 private:
-    // The clock of a running timer: a timer of the system's timer queue, set
-    // for each tick, whose thread posts a tick message to the window, never
-    // more than one at a time.
-    struct TickSource {
-        HWND window = nullptr;
-        UINT_PTR id = 0;
-        std::atomic<bool> posted{false};
-        HANDLE handle = nullptr;
-    };
-
+    // A control of the form as the window holds it. Timers have no window;
+    // each page of the tab control is an entry of its own, named as the form
+    // names pages, with the tab control's form.
     struct Entry {
         const FormControl* form = nullptr;
         HWND hwnd = nullptr;
         int page = -1;  // the tab page that holds it, or -1
-        Routine routine;
-        // Timers.
-        TimerRules rules;
-        std::unique_ptr<TickSource> source;
-        unsigned generation = 0;
-        // The last text written, and what the control showed right after.
-        std::string written;
-        std::wstring shown;
-        bool hasWritten = false;
+        std::unique_ptr<win32::Control> control;  // null for a page or a timer
+        std::unique_ptr<FormTimer> timer;  // for a timer only
     };
 
     MainWindow() = default;
@@ -119,7 +105,6 @@ private:
     MainWindow& operator=(const MainWindow&) = delete;
 
     bool Create(HINSTANCE instance);
-    HWND CreateControl(const FormControl& control, HWND parent, RECT place);
     void ArrangeZOrder();
     void NameForAssistiveTechnology();
     void ShowPage(int index);
@@ -128,31 +113,26 @@ private:
 
     Entry* Find(std::u16string_view name);
     const Entry* Find(std::u16string_view name) const;
-    Entry& Require(std::u16string_view name, std::initializer_list<Kind> kinds, const char* what);
-    const Entry& Require(std::u16string_view name, std::initializer_list<Kind> kinds, const char* what) const;
-
-    void StartTickSource(Entry& timer);
-    void StopTickSource(Entry& timer);
-    void SetTickSource(UINT_PTR id);
-    static DWORD TimerDelayMs(int64_t dueNs, int64_t nowNs);
-    static VOID CALLBACK PostTick(PVOID source, BOOLEAN);
-    void OnTimer(UINT_PTR id);
-    void UpdateTimerResolution();
+    // The control of one of `kinds` named `name`, as its class; a name the
+    // form does not hold for those kinds is a programming error.
+    template <class T>
+    T& Require(std::u16string_view name, std::initializer_list<Kind> kinds, const char* what) const;
+    FormTimer& RequireTimer(std::u16string_view name) const;
+    void OnTickMessage(WPARAM id);
     void StopAllTimers();
 
     static LRESULT CALLBACK FocusHook(int code, WPARAM wParam, LPARAM lParam);
     void RestoreFocus();
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK PageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void OnCommand(HWND control, int code);
 
     HWND window_ = nullptr;
-    HWND tabs_ = nullptr;
+    PageTabs* tabs_ = nullptr;
     std::vector<HWND> pages_;
+    std::vector<FormTimer*> timers_;  // by their slots
     HFONT font_ = nullptr;
     int dpi_ = 96;
-    bool fineTimerResolution_ = false;
     // The control of the window that took the focus last, whatever moved it
     // there: the focus returns to it when the window gets the keyboard back.
     HWND lastFocus_ = nullptr;
