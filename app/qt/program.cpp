@@ -15,6 +15,7 @@
 
 #include "sim/routines.h"
 #include "ui/qt/controls.h"
+#include "ui/qt/form_timer.h"
 #include "ui/qt/main_window.h"
 #include "values/text.h"
 

@@ -8,6 +8,7 @@
 
 #include "ui/qt/controls.h"
 #include "ui/qt/edit_box.h"
+#include "ui/qt/form_timer.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/text_codec.h"
 

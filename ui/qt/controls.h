@@ -1,11 +1,11 @@
 // The control kinds of the form that plain Qt widgets do not cover as they
-// are: a timer with a period property, a multi-line box that keeps its text
-// byte for byte, the report-view list and the tab control.
+// are: a push button that is never default, a multi-line box that keeps
+// its text byte for byte, the editable combo box, the report-view list and
+// the tab control.
 #pragma once
 
 #include <QByteArray>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QObject>
 #include <QPlainTextEdit>
@@ -14,50 +14,10 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "ui/timer_rules.h"
-
 class QStackedWidget;
 class QTabBar;
 
 namespace ui {
-
-// A timer of the form. The period is in milliseconds; 0 means stopped.
-// Setting the period it already has keeps the phase; any other positive
-// period restarts it from the moment of the call. Periods from 1 to 9 tick
-// every 10 ms, the shortest interval the form's timers allow. Ticks never pile
-// up: after a long routine, one tick comes, not a burst. The rules are
-// TimerRules, shared with the Windows front end; this class gives them a
-// toolkit timer.
-class FormTimer : public QObject {
-    Q_OBJECT
-
-public:
-    static constexpr int kShortestInterval = TimerRules::kShortestIntervalMs;
-
-    explicit FormTimer(QObject* parent);
-
-    [[nodiscard]] int Period() const { return rules_.Period(); }
-    void SetPeriod(int period);
-    // Milliseconds until the next tick is due, or -1 while stopped.
-    [[nodiscard]] int RemainingTime() const { return timer_.isActive() ? timer_.remainingTime() : -1; }
-
-signals:
-    void Ticked();
-
-private:
-    void OnTimeout();
-    void HoldUntil(qint64 dueNs) const;
-    void Deliver();
-
-    QTimer timer_;
-    // The toolkit's timer keeps a fixed schedule, so a tick delivered late is
-    // followed by one on schedule sooner than 10 ms after it. That one is held
-    // until 10 ms have passed: in place when it is early by less than a
-    // millisecond (the usual jitter), on this timer otherwise.
-    QTimer deferred_;
-    QElapsedTimer clock_;
-    TimerRules rules_;
-};
 
 // A push button. It is never a default button, so Enter never presses it,
 // and the arrow keys do not move the focus from it to its neighbours.

@@ -18,6 +18,7 @@
 
 #include "ui/qt/accessibility.h"
 #include "ui/qt/controls.h"
+#include "ui/qt/form_timer.h"
 #include "ui/qt/edit_box.h"
 
 namespace ui {

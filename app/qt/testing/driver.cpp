@@ -16,6 +16,7 @@
 #include "app/qt/program.h"
 #include "ui/qt/controls.h"
 #include "ui/qt/edit_box.h"
+#include "ui/qt/form_timer.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/tests/message_boxes.h"
 #include "ui/qt/tests/waits.h"

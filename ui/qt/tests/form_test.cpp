@@ -12,6 +12,7 @@
 
 #include "ui/qt/edit_box.h"
 #include "ui/qt/controls.h"
+#include "ui/qt/form_timer.h"
 #include "ui/form.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/tests/waits.h"
