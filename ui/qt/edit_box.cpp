@@ -22,28 +22,11 @@ namespace {
 
 using EditKind = LineEditing::EditKind;
 
-// Whether the desktop's keys are Windows' rather than X11's: only X11's bind
-// a key (Ctrl+K) to deleting to the end of the line. The toolkit's line edit
-// ends a selection by the arrows differently under the two.
-bool WindowsKeys() {
-    return QKeySequence::keyBindings(QKeySequence::DeleteEndOfLine).isEmpty();
-}
-
 // Margins inside the frame, as the toolkit's own line edit keeps them.
 constexpr int kHorizontalMargin = 2;
 constexpr int kVerticalMargin = 1;
 // What an input method is told of the text around the caret.
 constexpr int kSurrounding = 256;
-
-bool IsTypedText(const QString& text) {
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text) {
-        if (c.category() == QChar::Other_Control)
-            return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -117,13 +100,6 @@ void EditBox::edit(int start, int end, const QString& text, EditKind kind) {
     const Before before = caretAndAnchor();
     const Change change = editing_.replace(start, end, text, kind);
     changed(before, change);
-}
-
-void EditBox::removeSelectionOr(int start, int end, EditKind kind) {
-    if (hasSelectedText())
-        edit(selectionStart(), selectionEnd(), QString(), EditKind::Other);
-    else
-        edit(start, end, QString(), kind);
 }
 
 void EditBox::removeAsSelected(int anchor, int cursor) {
@@ -421,13 +397,8 @@ QSize EditBox::minimumSizeHint() const {
 bool EditBox::event(QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {
         // Editing keys belong to the box, not to shortcuts of the window.
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut)
-            || key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)
-            || key->matches(QKeySequence::SelectAll) || key->key() == Qt::Key_Home || key->key() == Qt::Key_End
-            || key->key() == Qt::Key_Left || key->key() == Qt::Key_Right || key->key() == Qt::Key_Delete
-            || key->key() == Qt::Key_Backspace
-            || (!(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) && IsTypedText(key->text()))) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (EditForKey(*key, editing_, DesktopHasWindowsKeys()).action != KeyEdit::Action::None) {
             event->accept();
             return true;
         }
@@ -436,92 +407,35 @@ bool EditBox::event(QEvent* event) {
 }
 
 void EditBox::keyPressEvent(QKeyEvent* event) {
-    const auto matches = [event](QKeySequence::StandardKey key) { return event->matches(key); };
-    const int cursor = cursorPosition();
-    const int size = editing_.size();
-    bool selecting = false;  // the key is the user's own selecting
-    // As in the toolkit's line edit, the arrows follow the way the whole text
-    // reads, which its first letter of a strong direction tells: in a text
-    // that reads from right to left, Right goes back in the text.
-    const auto rightToLeft = [this] { return editing_.text().isRightToLeft(); };
-    const auto select = [&](int position) {
-        moveCursor(position, true);
-        selecting = true;
-    };
-    if (matches(QKeySequence::Undo)) {
-        undo();
-    } else if (matches(QKeySequence::Redo)) {
-        redo();
-    } else if (matches(QKeySequence::Cut)) {
-        cut();
-    } else if (matches(QKeySequence::Copy)) {
-        copy();
-    } else if (matches(QKeySequence::Paste)) {
-        paste();
-    } else if (matches(QKeySequence::SelectAll)) {
-        selectAll();
-        selecting = true;
-    } else if (matches(QKeySequence::MoveToNextChar) || matches(QKeySequence::MoveToPreviousChar)) {
-        // Right goes on in the text, back in a text that reads from right to
-        // left. A selection ends at its end or start, as Right or Left say,
-        // on desktops of X11's keys; with Windows' keys it goes and the caret
-        // moves on from where it was.
-        const bool next = matches(QKeySequence::MoveToNextChar);
-        if (hasSelectedText() && !WindowsKeys())
-            moveCursor(next ? selectionEnd() : selectionStart(), false);
-        else
-            moveCursor(next != rightToLeft() ? editing_.nextCharacter(cursor) : editing_.previousCharacter(cursor), false);
-    } else if (matches(QKeySequence::SelectNextChar) || matches(QKeySequence::SelectPreviousChar)) {
-        const bool onward = matches(QKeySequence::SelectNextChar) != rightToLeft();
-        select(onward ? editing_.nextCharacter(cursor) : editing_.previousCharacter(cursor));
-    } else if (matches(QKeySequence::MoveToNextWord) || matches(QKeySequence::MoveToPreviousWord)) {
-        const bool onward = matches(QKeySequence::MoveToNextWord) != rightToLeft();
-        moveCursor(onward ? editing_.nextWord(cursor) : editing_.previousWord(cursor), false);
-    } else if (matches(QKeySequence::SelectNextWord) || matches(QKeySequence::SelectPreviousWord)) {
-        const bool onward = matches(QKeySequence::SelectNextWord) != rightToLeft();
-        select(onward ? editing_.nextWord(cursor) : editing_.previousWord(cursor));
-    } else if (matches(QKeySequence::MoveToStartOfLine) || matches(QKeySequence::MoveToStartOfBlock)
-               || matches(QKeySequence::MoveToStartOfDocument)) {
-        moveCursor(0, false);
-    } else if (matches(QKeySequence::MoveToEndOfLine) || matches(QKeySequence::MoveToEndOfBlock)
-               || matches(QKeySequence::MoveToEndOfDocument)) {
-        moveCursor(size, false);
-    } else if (matches(QKeySequence::SelectStartOfLine) || matches(QKeySequence::SelectStartOfBlock)
-               || matches(QKeySequence::SelectStartOfDocument)) {
-        select(0);
-    } else if (matches(QKeySequence::SelectEndOfLine) || matches(QKeySequence::SelectEndOfBlock)
-               || matches(QKeySequence::SelectEndOfDocument)) {
-        select(size);
-    } else if (matches(QKeySequence::DeleteStartOfWord) || matches(QKeySequence::DeleteEndOfWord)) {
-        // A selection is what the user means to delete. Otherwise the word
-        // goes as though it had been selected from the caret, so undo brings
-        // it back selected, as in the toolkit's line edit.
-        if (hasSelectedText())
-            edit(selectionStart(), selectionEnd(), QString(), EditKind::Other);
-        else
-            removeAsSelected(cursor, matches(QKeySequence::DeleteStartOfWord) ? editing_.previousWord(cursor)
-                                                                              : editing_.nextWord(cursor));
-    } else if (matches(QKeySequence::DeleteEndOfLine)) {
-        // Ctrl+K where the desktop binds it: the rest of the line from the
-        // caret, whatever is selected, goes to the clipboard and then away.
-        if (cursor < size) {
-            QGuiApplication::clipboard()->setText(editing_.text().mid(cursor));
-            removeAsSelected(cursor, size);
-        }
-    } else if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier)) {
-        removeSelectionOr(editing_.previousCodePoint(cursor), cursor, EditKind::Backspacing);
-    } else if (matches(QKeySequence::Delete)) {
-        removeSelectionOr(cursor, editing_.nextCharacter(cursor), EditKind::Deleting);
-    } else if (!(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) && IsTypedText(event->text())) {
-        edit(selectionStart(), selectionEnd(), event->text(), EditKind::Typing);
-    } else {
+    using Action = KeyEdit::Action;
+    const KeyEdit edit = EditForKey(*event, editing_, DesktopHasWindowsKeys());
+    switch (edit.action) {
+    case Action::None:
         // Enter, Esc, Up, Down and the rest are not the box's: the window
         // may use them (Esc closes it), nothing else does.
         event->ignore();
         return;
-    }
-    if (selecting)
+    case Action::Undo: undo(); break;
+    case Action::Redo: redo(); break;
+    case Action::Cut: cut(); break;
+    case Action::Copy: copy(); break;
+    case Action::Paste: paste(); break;
+    case Action::SelectAll:
+        selectAll();
         offerPrimarySelection();
+        break;
+    case Action::MoveTo: moveCursor(edit.to, false); break;
+    case Action::SelectTo:
+        moveCursor(edit.to, true);
+        offerPrimarySelection();
+        break;
+    case Action::Replace: this->edit(edit.from, edit.to, edit.text, edit.kind); break;
+    case Action::RemoveAsSelected: removeAsSelected(edit.from, edit.to); break;
+    case Action::CutToEnd:
+        QGuiApplication::clipboard()->setText(editing_.text().mid(edit.from, edit.to - edit.from));
+        removeAsSelected(edit.from, edit.to);
+        break;
+    }
     event->accept();
 }
 

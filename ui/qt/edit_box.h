@@ -123,7 +123,6 @@ private:
     void changed(const Before& before, const Change& change);
     [[nodiscard]] Before caretAndAnchor() const { return {editing_.cursor(), editing_.anchor()}; }
     void edit(int start, int end, const QString& text, LineEditing::EditKind kind);
-    void removeSelectionOr(int start, int end, LineEditing::EditKind kind);
     // Removes the text from `anchor` to `cursor` as though it had been
     // selected so first: undo brings it back selected.
     void removeAsSelected(int anchor, int cursor);

@@ -1,5 +1,7 @@
 #include "ui/qt/line_editing.h"
 
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -247,6 +249,118 @@ std::pair<int, int> LineEditing::wordAt(int position) const {
     while (end > position && end > start && text_.at(end - 1).isSpace())
         --end;
     return {start, end};
+}
+
+// ---------------------------------------------------------------- keys
+
+namespace {
+
+bool IsTypedText(const QString& text) {
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text) {
+        if (c.category() == QChar::Other_Control)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool DesktopHasWindowsKeys() {
+    return QKeySequence::keyBindings(QKeySequence::DeleteEndOfLine).isEmpty();
+}
+
+KeyEdit EditForKey(const QKeyEvent& key, const LineEditing& editing, bool windowsKeys) {
+    using Action = KeyEdit::Action;
+    using Kind = LineEditing::EditKind;
+    const auto matches = [&key](QKeySequence::StandardKey binding) { return key.matches(binding); };
+    const auto make = [](Action action, int from, int to, QString text = {}, Kind kind = Kind::Other) {
+        return KeyEdit{action, from, to, std::move(text), kind};
+    };
+    const auto simple = [&](Action action) { return make(action, 0, 0); };
+    const auto caretTo = [&](Action action, int to) { return make(action, 0, to); };
+    const int cursor = editing.cursor();
+    const int size = editing.size();
+    // As in the toolkit's line edit, the arrows follow the way the whole text
+    // reads, which its first letter of a strong direction tells: in a text
+    // that reads from right to left, Right goes back in the text.
+    const bool rightToLeft = editing.text().isRightToLeft();
+    const auto byCharacter = [&](bool onward) {
+        return onward != rightToLeft ? editing.nextCharacter(cursor) : editing.previousCharacter(cursor);
+    };
+    const auto byWord = [&](bool onward) {
+        return onward != rightToLeft ? editing.nextWord(cursor) : editing.previousWord(cursor);
+    };
+    // What Backspace and Delete take: the selection if there is one.
+    const auto removeSelectionOr = [&](int from, int to, Kind kind) {
+        if (editing.hasSelection())
+            return make(Action::Replace, editing.selectionStart(), editing.selectionEnd());
+        return make(Action::Replace, from, to, {}, kind);
+    };
+
+    if (matches(QKeySequence::Undo))
+        return simple(Action::Undo);
+    if (matches(QKeySequence::Redo))
+        return simple(Action::Redo);
+    if (matches(QKeySequence::Cut))
+        return simple(Action::Cut);
+    if (matches(QKeySequence::Copy))
+        return simple(Action::Copy);
+    if (matches(QKeySequence::Paste))
+        return simple(Action::Paste);
+    if (matches(QKeySequence::SelectAll))
+        return simple(Action::SelectAll);
+    if (matches(QKeySequence::MoveToNextChar) || matches(QKeySequence::MoveToPreviousChar)) {
+        // A selection ends at its end or start, as Right or Left say, on
+        // desktops of X11's keys; with Windows' keys it goes and the caret
+        // moves on from where it was.
+        const bool next = matches(QKeySequence::MoveToNextChar);
+        if (editing.hasSelection() && !windowsKeys)
+            return caretTo(Action::MoveTo, next ? editing.selectionEnd() : editing.selectionStart());
+        return caretTo(Action::MoveTo, byCharacter(next));
+    }
+    if (matches(QKeySequence::SelectNextChar) || matches(QKeySequence::SelectPreviousChar))
+        return caretTo(Action::SelectTo, byCharacter(matches(QKeySequence::SelectNextChar)));
+    if (matches(QKeySequence::MoveToNextWord) || matches(QKeySequence::MoveToPreviousWord))
+        return caretTo(Action::MoveTo, byWord(matches(QKeySequence::MoveToNextWord)));
+    if (matches(QKeySequence::SelectNextWord) || matches(QKeySequence::SelectPreviousWord))
+        return caretTo(Action::SelectTo, byWord(matches(QKeySequence::SelectNextWord)));
+    if (matches(QKeySequence::MoveToStartOfLine) || matches(QKeySequence::MoveToStartOfBlock)
+        || matches(QKeySequence::MoveToStartOfDocument))
+        return caretTo(Action::MoveTo, 0);
+    if (matches(QKeySequence::MoveToEndOfLine) || matches(QKeySequence::MoveToEndOfBlock)
+        || matches(QKeySequence::MoveToEndOfDocument))
+        return caretTo(Action::MoveTo, size);
+    if (matches(QKeySequence::SelectStartOfLine) || matches(QKeySequence::SelectStartOfBlock)
+        || matches(QKeySequence::SelectStartOfDocument))
+        return caretTo(Action::SelectTo, 0);
+    if (matches(QKeySequence::SelectEndOfLine) || matches(QKeySequence::SelectEndOfBlock)
+        || matches(QKeySequence::SelectEndOfDocument))
+        return caretTo(Action::SelectTo, size);
+    if (matches(QKeySequence::DeleteStartOfWord) || matches(QKeySequence::DeleteEndOfWord)) {
+        // A selection is what the user means to delete. Otherwise the word
+        // goes as though it had been selected from the caret, so undo brings
+        // it back selected.
+        if (editing.hasSelection())
+            return make(Action::Replace, editing.selectionStart(), editing.selectionEnd());
+        const bool back = matches(QKeySequence::DeleteStartOfWord);
+        return make(Action::RemoveAsSelected, cursor, back ? editing.previousWord(cursor) : editing.nextWord(cursor));
+    }
+    if (matches(QKeySequence::DeleteEndOfLine)) {
+        // Ctrl+K where the desktop binds it: the rest of the line from the
+        // caret, whatever is selected, goes to the clipboard and then away.
+        // At the end there is no rest: the selection goes, nothing else.
+        return cursor < size ? make(Action::CutToEnd, cursor, size) : caretTo(Action::MoveTo, cursor);
+    }
+    if (key.key() == Qt::Key_Backspace && !(key.modifiers() & ~Qt::ShiftModifier))
+        return removeSelectionOr(editing.previousCodePoint(cursor), cursor, Kind::Backspacing);
+    if (matches(QKeySequence::Delete))
+        return removeSelectionOr(cursor, editing.nextCharacter(cursor), Kind::Deleting);
+    if (!(key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) && IsTypedText(key.text()))
+        return make(Action::Replace, editing.selectionStart(), editing.selectionEnd(), key.text(), Kind::Typing);
+    // Enter, Esc, Up, Down and the rest are not the box's.
+    return simple(Action::None);
 }
 
 }  // namespace ui

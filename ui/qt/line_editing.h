@@ -7,6 +7,8 @@
 
 #include <QString>
 
+class QKeyEvent;
+
 #include <cstddef>
 #include <optional>
 #include <utility>
@@ -115,5 +117,42 @@ private:
     size_t undoneFrom_ = 0;  // history_[undoneFrom_...] have been undone
     bool separated_ = true;  // the next edit starts a step of its own
 };
+
+// What a key does to a single-line box, as the toolkit's line edit maps its
+// keys: the desktop's bindings (QKeySequence) first, then Backspace, then
+// typed text. Worked out from the editing state alone; the box carries it out.
+struct KeyEdit {
+    enum class Action {
+        None,              // not the box's key: the window may use it
+        Undo,
+        Redo,
+        Cut,
+        Copy,
+        Paste,
+        SelectAll,
+        MoveTo,            // the caret to `to`, nothing selected
+        SelectTo,          // the caret to `to`, the anchor where it is
+        Replace,           // [from, to) replaced by `text`, an edit of `kind`
+        RemoveAsSelected,  // [from, to) removed; undo selects it, anchor at `from`
+        CutToEnd,          // [from, to) to the clipboard, then removed as selected
+    };
+    Action action = Action::None;
+    int from = 0;
+    int to = 0;
+    QString text;
+    LineEditing::EditKind kind = LineEditing::EditKind::Other;
+
+    friend bool operator==(const KeyEdit&, const KeyEdit&) = default;
+};
+
+// The edit `key` makes in `editing`. With `windowsKeys` (a desktop whose
+// keys are Windows', which bind nothing to deleting to the end of the line)
+// Left and Right drop a selection and move the caret on from where it was;
+// with X11's they put the caret at the selection's start or end.
+[[nodiscard]] KeyEdit EditForKey(const QKeyEvent& key, const LineEditing& editing, bool windowsKeys);
+
+// Whether this desktop's keys are Windows' rather than X11's: only X11's bind
+// a key (Ctrl+K) to deleting to the end of the line.
+[[nodiscard]] bool DesktopHasWindowsKeys();
 
 }  // namespace ui

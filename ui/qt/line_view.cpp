@@ -148,7 +148,7 @@ int LineView::wordEdgeNear(int position, int direction) const {
 // ------------------------------------------------------------ the stretch laid out
 
 int LineView::end() const {
-    layout();
+    (void)layout();  // lays the stretch out, which settles where it ends
     return end_;
 }
 
@@ -300,7 +300,7 @@ void LineView::ensureCursorVisible() {
     } else if (cursor - start_ > kLongestStretch) {
         // Typed on past the longest stretch: its start moves up behind the
         // caret, no further back than a stretch from it reaches the caret.
-        layout();
+        (void)layout();
         rebase(stretchEdgeWithin(cursor - kLongestStretch + kStretch, cursor - kStretch));
     }
     if (cursor > end_)

@@ -270,6 +270,7 @@ void EditBoxDesktopTest::deleteToTheEndOfTheLine_data() {
     QTest::newRow("with a selection before the caret") << 8 << 4;
     QTest::newRow("with a selection after the caret") << 4 << 8;
     QTest::newRow("at the end") << 13 << 13;
+    QTest::newRow("at the end, with a selection") << 13 << 8;
 }
 
 void EditBoxDesktopTest::deleteToTheEndOfTheLine() {
