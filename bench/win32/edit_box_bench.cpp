@@ -87,7 +87,7 @@ void Measure(const char* kind, const std::wstring& text) {
     window->Show();
     HWND box = window->Control(u"编辑框2");
     SetFocus(box);
-    RunUntilPainted(window->Handle());
+    RunUntilPainted(window->Hwnd());
 
     SetClipboard(text);
     double started = NowMs();

@@ -507,7 +507,7 @@ LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, 
         delete window;
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
-    return window->Handle(message, wParam, lParam);
+    return window->OnMessage(message, wParam, lParam);
 }
 
 void MainWindow::OnCommand(HWND control, int code) {
@@ -521,7 +521,7 @@ void MainWindow::OnCommand(HWND control, int code) {
     }
 }
 
-LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:
         if (lParam == 0 && LOWORD(wParam) == IDCANCEL) {

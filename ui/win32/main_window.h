@@ -31,7 +31,7 @@ public:
     // The window the control services act on: the one alive, or null.
     [[nodiscard]] static MainWindow* Instance();
 
-    [[nodiscard]] HWND Handle() const { return window_; }
+    [[nodiscard]] HWND Hwnd() const { return window_; }
     // The native control of the form with this name (a page: u"选择夹1.2"),
     // or null for a timer or a name the form does not hold.
     [[nodiscard]] HWND Control(std::u16string_view name) const;
@@ -124,7 +124,7 @@ private:
     static LRESULT CALLBACK FocusHook(int code, WPARAM wParam, LPARAM lParam);
     void RestoreFocus();
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void OnCommand(HWND control, int code);
 
     HWND window_ = nullptr;

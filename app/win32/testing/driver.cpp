@@ -214,7 +214,7 @@ private:
                 seen.icon = true;
             }
         }
-        HWND main = window_ ? window_->Handle() : nullptr;
+        HWND main = window_ ? window_->Hwnd() : nullptr;
         seen.mainWindowTakesInput = main && IsWindowEnabled(main);
         seen.owned = GetWindow(box, GW_OWNER) != nullptr;
         return seen;

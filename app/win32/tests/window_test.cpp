@@ -100,7 +100,7 @@ protected:
     // Shows the window and waits until it is the active window.
     void ShowAndWait() {
         window->Show();
-        PumpUntil([&] { return IsWindowVisible(window->Handle()) && GetActiveWindow() == window->Handle(); },
+        PumpUntil([&] { return IsWindowVisible(window->Hwnd()) && GetActiveWindow() == window->Hwnd(); },
                   "the window to be shown and active");
     }
 
@@ -114,7 +114,7 @@ protected:
             if (hwnd && (hwnd == focus || (focus && IsChild(hwnd, focus) && ClassOf(hwnd) == WC_COMBOBOXW)))
                 return std::u16string(control.name);
         }
-        return focus == window->Handle() ? u"(window)" : u"(elsewhere)";
+        return focus == window->Hwnd() ? u"(window)" : u"(elsewhere)";
     }
 
     // A key pressed and released on the control with the focus (or on
@@ -265,7 +265,7 @@ TEST_F(Window, ControlsSitWhereTheFormPutsThem) {
 }
 
 TEST_F(Window, TheWindowHasAFixedFrameAndTheFormsClientArea) {
-    HWND hwnd = window->Handle();
+    HWND hwnd = window->Hwnd();
     const DWORD style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
     EXPECT_TRUE(style & WS_MINIMIZEBOX);
     EXPECT_TRUE(style & WS_SYSMENU);
@@ -295,7 +295,7 @@ TEST_F(Window, ComboBoxes) {
         {u"组合框3", {L"一词一换", L"", L""}, CB_ERR, L""},
     };
     // A plain drop-down with the same font, for the toolkit's default line height.
-    HWND plain = CreateWindowExW(0, WC_COMBOBOXW, L"", WS_CHILD | CBS_DROPDOWNLIST, 0, 0, 50, 100, window->Handle(), nullptr,
+    HWND plain = CreateWindowExW(0, WC_COMBOBOXW, L"", WS_CHILD | CBS_DROPDOWNLIST, 0, 0, 50, 100, window->Hwnd(), nullptr,
                                  nullptr, nullptr);
     SendMessageW(plain, WM_SETFONT, SendMessageW(Control(u"组合框1"), WM_GETFONT, 0, 0), FALSE);
     const LRESULT defaultHeight = SendMessageW(plain, CB_GETITEMHEIGHT, 0, 0);
@@ -459,7 +459,7 @@ TEST_F(Window, CtrlTabAndCtrlPageKeysTurnThePagesWithTheKeysOnTheWindowItself) {
                          + std::to_string(start + 1));
             window->SelectPage(start);
             Drain();
-            Press(turn.key, turn.shift, true, window->Handle());
+            Press(turn.key, turn.shift, true, window->Hwnd());
             const int page = (start + turn.step + 4) % 4;
             EXPECT_EQ(window->CurrentPage(), page);
             EXPECT_EQ(PagesShown(), OnlyPage(page));
@@ -568,7 +568,7 @@ TEST_F(Window, ReturningToTheWindowRestoresTheFocus) {
     EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == other; }, "the other window to be active"));
     EXPECT_NE(Focused(), u"编辑框5");
     DestroyWindow(other);
-    EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == window->Handle(); }, "the window to be active again"));
+    EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == window->Hwnd(); }, "the window to be active again"));
     EXPECT_EQ(Focused(), u"编辑框5");
 }
 
@@ -601,7 +601,7 @@ TEST_F(Window, TheWindowShowsTheProgramsIconAtTheLargeAndTheSmallSize) {
     for (const auto& want : icons) {
         SCOPED_TRACE(want.slot);
         const int width = GetSystemMetrics(want.width), height = GetSystemMetrics(want.height);
-        auto* icon = reinterpret_cast<HICON>(GetClassLongPtrW(window->Handle(), want.slot));
+        auto* icon = reinterpret_cast<HICON>(GetClassLongPtrW(window->Hwnd(), want.slot));
         ASSERT_NE(icon, nullptr);
         EXPECT_EQ(icon, LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, width, height, LR_SHARED));
         EXPECT_NE(icon, LoadIconW(nullptr, IDI_APPLICATION));
