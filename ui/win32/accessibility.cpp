@@ -49,11 +49,14 @@ const Oleacc* LoadOleacc() {
     return oleacc.createStandard && oleacc.resultFromObject && oleacc.allocString ? &oleacc : nullptr;
 }
 
-// The system's standard accessible object of a control, with the form's name.
-class NamedAccessible final : public IAccessible, public IOleWindow {
+// A control's accessible object over the system's standard one: COM's
+// plumbing, the window it stands for, and every question passed on to the
+// standard object unless a control's own object answers it.
+class StandardAccessible : public IAccessible, public IOleWindow {
 public:
-    NamedAccessible(HWND hwnd, IAccessible* standard, std::wstring name)
-        : hwnd_(hwnd), standard_(standard), name_(std::move(name)) {}
+    StandardAccessible(HWND hwnd, IAccessible* standard) : hwnd_(hwnd), standard_(standard) {}
+    StandardAccessible(const StandardAccessible&) = delete;
+    StandardAccessible& operator=(const StandardAccessible&) = delete;
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
@@ -87,17 +90,6 @@ public:
     }
     HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
 
-    // IAccessible: the name of the control itself is the form's; the rest
-    // is the standard object's.
-    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
-        if (child.vt != VT_I4 || child.lVal != CHILDID_SELF)
-            return standard_->get_accName(child, name);
-        if (!name)
-            return E_POINTER;
-        *name = LoadOleacc()->allocString(name_.data(), static_cast<UINT>(name_.size()));
-        return *name ? S_OK : E_OUTOFMEMORY;
-    }
-
     // IDispatch
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { return standard_->GetTypeInfoCount(count); }
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override {
@@ -111,11 +103,13 @@ public:
         return standard_->Invoke(id, iid, locale, flags, parameters, result, exception, wrong);
     }
 
+    // IAccessible
     HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override { return standard_->get_accParent(parent); }
     HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override { return standard_->get_accChildCount(count); }
     HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** object) override {
         return standard_->get_accChild(child, object);
     }
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override { return standard_->get_accName(child, name); }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override { return standard_->get_accValue(child, value); }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override {
         return standard_->get_accDescription(child, text);
@@ -152,12 +146,55 @@ public:
         return standard_->put_accValue(child, value);
     }
 
-private:
-    ~NamedAccessible() { standard_->Release(); }
+protected:
+    virtual ~StandardAccessible() { standard_->Release(); }
 
+    const HWND hwnd_;
+    IAccessible* const standard_;
+
+private:
     LONG references_ = 1;
-    HWND hwnd_;
-    IAccessible* standard_;
+};
+
+// Answers WM_GETOBJECT for a control's client area with the object
+// `make(standard)` builds over the system's standard one; 0 when the system
+// is to answer.
+template <typename Make>
+LRESULT AnswerGetObject(HWND hwnd, WPARAM wParam, Make make) {
+    const Oleacc* oleacc = LoadOleacc();
+    if (!oleacc)
+        return 0;
+    IAccessible* standard = nullptr;
+    if (FAILED(oleacc->createStandard(hwnd, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&standard)))
+        || !standard)
+        return 0;
+    StandardAccessible* object = make(standard);
+    const LRESULT result = oleacc->resultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible*>(object));
+    object->Release();
+    return result > 0 ? result : 0;
+}
+
+bool AsksForClient(UINT message, LPARAM lParam) {
+    return message == WM_GETOBJECT && static_cast<LONG>(static_cast<DWORD>(lParam)) == OBJID_CLIENT;
+}
+
+// The system's standard accessible object of a control, with the form's name.
+class NamedAccessible final : public StandardAccessible {
+public:
+    NamedAccessible(HWND hwnd, IAccessible* standard, std::wstring name)
+        : StandardAccessible(hwnd, standard), name_(std::move(name)) {}
+
+    // The name of the control itself is the form's.
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
+        if (child.vt != VT_I4 || child.lVal != CHILDID_SELF)
+            return standard_->get_accName(child, name);
+        if (!name)
+            return E_POINTER;
+        *name = LoadOleacc()->allocString(name_.data(), static_cast<UINT>(name_.size()));
+        return *name ? S_OK : E_OUTOFMEMORY;
+    }
+
+private:
     std::wstring name_;
 };
 
@@ -168,22 +205,15 @@ LRESULT CALLBACK NamedControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
         SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         delete named;
-    } else if (message == WM_GETOBJECT && static_cast<LONG>(static_cast<DWORD>(lParam)) == OBJID_CLIENT) {
-        if (const Oleacc* oleacc = LoadOleacc()) {
-            IAccessible* standard = nullptr;
-            if (SUCCEEDED(oleacc->createStandard(hwnd, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&standard)))
-                && standard) {
-                auto* object = new NamedAccessible(hwnd, standard, std::wstring(named->name.begin(), named->name.end()));
-                const LRESULT result = oleacc->resultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible*>(object));
-                object->Release();
-                if (result > 0)
-                    return result;
-            }
-        }
+    } else if (AsksForClient(message, lParam)) {
+        const std::wstring name(named->name.begin(), named->name.end());
+        if (const LRESULT result = AnswerGetObject(hwnd, wParam, [&](IAccessible* standard) {
+                return new NamedAccessible(hwnd, standard, name);
+            }))
+            return result;
     }
     return CallWindowProcW(original, hwnd, message, wParam, lParam);
 }
-
 
 // ---------------------------------------------------------------- the page tabs
 
@@ -191,57 +221,11 @@ LRESULT CALLBACK NamedControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
 // control itself, and its tabs as its items (Wine's standard object knows
 // nothing of tabs: it counts the pages, the control's child windows, and
 // names none).
-class PageTabsAccessible final : public IAccessible, public IOleWindow {
+class PageTabsAccessible final : public StandardAccessible {
 public:
-    PageTabsAccessible(HWND hwnd, IAccessible* standard) : hwnd_(hwnd), standard_(standard) {}
-
-    // IUnknown
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-        if (!object)
-            return E_POINTER;
-        if (iid == __uuidof(IUnknown) || iid == __uuidof(IDispatch) || iid == __uuidof(IAccessible))
-            *object = static_cast<IAccessible*>(this);
-        else if (iid == __uuidof(IOleWindow))
-            *object = static_cast<IOleWindow*>(this);
-        else {
-            *object = nullptr;
-            return E_NOINTERFACE;
-        }
-        AddRef();
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&references_); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const LONG left = InterlockedDecrement(&references_);
-        if (left == 0)
-            delete this;
-        return static_cast<ULONG>(left);
-    }
-
-    // IOleWindow
-    HRESULT STDMETHODCALLTYPE GetWindow(HWND* hwnd) override {
-        if (!hwnd)
-            return E_POINTER;
-        *hwnd = hwnd_;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
-
-    // IDispatch
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { return standard_->GetTypeInfoCount(count); }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override {
-        return standard_->GetTypeInfo(index, locale, info);
-    }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override {
-        return standard_->GetIDsOfNames(iid, names, count, locale, ids);
-    }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* parameters, VARIANT* result,
-                                     EXCEPINFO* exception, UINT* wrong) override {
-        return standard_->Invoke(id, iid, locale, flags, parameters, result, exception, wrong);
-    }
+    using StandardAccessible::StandardAccessible;
 
     // IAccessible: the control itself
-    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override { return standard_->get_accParent(parent); }
     HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override {
         if (!count)
             return E_POINTER;
@@ -423,8 +407,6 @@ public:
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
 
 private:
-    ~PageTabsAccessible() { standard_->Release(); }
-
     LONG Count() const { return static_cast<LONG>(SendMessageW(hwnd_, TCM_GETITEMCOUNT, 0, 0)); }
     // The selected tab, 1 to the count, or 0.
     LONG Selected() const { return static_cast<LONG>(SendMessageW(hwnd_, TCM_GETCURSEL, 0, 0)) + 1; }
@@ -460,10 +442,6 @@ private:
         header.code = static_cast<UINT>(TCN_SELCHANGE);
         SendMessageW(parent, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
     }
-
-    LONG references_ = 1;
-    HWND hwnd_;
-    IAccessible* standard_;
 };
 
 LRESULT CALLBACK PageTabsProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -471,18 +449,11 @@ LRESULT CALLBACK PageTabsProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-    } else if (message == WM_GETOBJECT && static_cast<LONG>(static_cast<DWORD>(lParam)) == OBJID_CLIENT) {
-        if (const Oleacc* oleacc = LoadOleacc()) {
-            IAccessible* standard = nullptr;
-            if (SUCCEEDED(oleacc->createStandard(hwnd, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&standard)))
-                && standard) {
-                auto* object = new PageTabsAccessible(hwnd, standard);
-                const LRESULT result = oleacc->resultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible*>(object));
-                object->Release();
-                if (result > 0)
-                    return result;
-            }
-        }
+    } else if (AsksForClient(message, lParam)) {
+        if (const LRESULT result = AnswerGetObject(hwnd, wParam, [&](IAccessible* standard) {
+                return new PageTabsAccessible(hwnd, standard);
+            }))
+            return result;
     } else if (message == WM_SETFOCUS) {
         // The system says the control took the focus; a screen reader then
         // hears which tab has it.
