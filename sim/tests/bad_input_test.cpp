@@ -1,10 +1,13 @@
-// Odd input typed into every box: huge texts, control characters, number
-// forms the program does not read, bytes that are not whole characters. No
-// crash, no hang, the counts follow the number rules, and a tick stays far
-// below its one-second period.
+// Odd input through the window and its bindings: a megabyte typed into every
+// box of the grid (digits that overflow, a count followed by a megabyte of
+// words, keywords and titles of a megabyte each) and bytes written that are
+// not whole characters (a lead byte after a digit or before one, a megabyte
+// of lead bytes). Starting the run and a tick take them without a crash; each
+// count reads the number its text starts with, and the keywords and titles
+// are left as they were. What a count box reads from every other text is in
+// the contract suite (sim/tests/contract: EveryCountBoxReadsItsNumberAsTyped).
 #include <QPushButton>
 #include <QtTest>
-
 
 #include "app/qt/program.h"
 #include "sim/routines.h"
@@ -30,40 +33,9 @@ class BadInputTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void oddCounts_data();
-    void oddCounts();
     void aMegabyteInEveryBox();
     void bytesThatAreNotWholeCharacters();
 };
-
-void BadInputTest::oddCounts_data() {
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("after");
-    QTest::newRow("overflow") << "1e999" << "inf";
-    QTest::newRow("negative zero") << "-0" << "1";
-    QTest::newRow("nan") << "nan" << "1";
-    QTest::newRow("inf") << "inf" << "1";
-    QTest::newRow("hexadecimal") << "0x10" << "1";
-    QTest::newRow("tab before digits") << "\t12" << "13";
-    QTest::newRow("control characters") << QString::fromLatin1("\x01\x02\x7f") << "1";
-    QTest::newRow("line break inside") << "4\n5" << "5";
-    QTest::newRow("largest double") << "1.7976931348623157e308" << "1.797693134862e+308";
-    QTest::newRow("tiny") << "4.9e-324" << "1";
-    QTest::newRow("plain up to exponent 12") << "1234567890123" << "1234567890124";
-    QTest::newRow("exponential from 13") << "99999999999999" << "1e+014";
-    QTest::newRow("full-width with ideographic space") << QStringLiteral(u"　－４") << "-3";
-    QTest::newRow("emoji") << QStringLiteral(u"😀5") << "1";
-    QTest::newRow("lone surrogate") << QString(QChar(0xDC00)) + u'7' << "1";
-}
-
-void BadInputTest::oddCounts() {
-    QFETCH(QString, typed);
-    QFETCH(QString, after);
-    MainWindow window;
-    Box(window, 6)->setText(typed);
-    sim::OnClickTick();
-    QCOMPARE(Box(window, 6)->text(), after);
-}
 
 void BadInputTest::aMegabyteInEveryBox() {
     MainWindow window;

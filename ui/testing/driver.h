@@ -1,8 +1,9 @@
 // What the contract suite needs from a front end to run its cases: build and
-// show the window, act as a user would, watch timers, run the event loop and
-// answer message boxes. One implementation per front end; the cases in
-// sim/tests/contract use only this and the control services, so the same
-// cases run against every front end.
+// show the window, act as a user and the desktop would, read what a screen
+// reader reads, watch timers, run the event loop and answer message boxes.
+// One implementation per front end; the cases in sim/tests/contract use only
+// this and the control services, so the same cases run against every front
+// end.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "ui/control_services.h"
+#include "ui/form.h"
 
 namespace ui::testing {
 
@@ -24,6 +26,14 @@ struct SeenMessageBox {
     bool icon = false;
     bool mainWindowTakesInput = true;  // false while the box disables the main window
     bool owned = false;                // the box has an owner window
+};
+
+// Part of an edit box's text, in UTF-16 units from its start: [start, end).
+// Nothing selected: start == end, where the caret is.
+struct Selection {
+    int start = 0;
+    int end = 0;
+    friend bool operator==(const Selection&, const Selection&) = default;
 };
 
 class Driver {
@@ -40,6 +50,14 @@ public:
 
     // Replaces the text of an edit box as a user typing it would.
     virtual void Type(ControlRef box, std::u16string_view text) = 0;
+    // Types characters into an edit box one key at a time at its caret, as
+    // the keyboard does: the user can undo them.
+    virtual void TypeKeys(ControlRef box, std::u16string_view keys) = 0;
+    // The selection of an edit box, and selecting part of its text.
+    [[nodiscard]] virtual Selection SelectionOf(ControlRef box) = 0;
+    virtual void Select(ControlRef box, Selection selection) = 0;
+    // Undoes the last edit of an edit box, as its Ctrl+Z does.
+    virtual void Undo(ControlRef box) = 0;
     // Whether a control is on screen: itself and everything around it shown.
     [[nodiscard]] virtual bool Visible(ControlRef control) = 0;
     // The text a control shows on screen.
@@ -49,10 +67,32 @@ public:
     [[nodiscard]] virtual int ColumnCount(ControlRef list) = 0;
     // Whether the user could undo the last change of an edit box.
     [[nodiscard]] virtual bool CanUndo(ControlRef box) = 0;
-    // Clicks a button with the mouse.
+    // Clicks a button with the mouse; a hidden one as though it were on screen.
     virtual void Click(ControlRef button) = 0;
     // Picks page `index` (0-based) of the tab control.
     virtual void SelectPage(int index) = 0;
+
+    // The name a screen reader calls a control by: its accessible name or,
+    // where screen readers call a control by the labels that label it
+    // (AT-SPI's labelled-by relation), those labels' names.
+    [[nodiscard]] virtual std::u16string AccessibleName(ControlRef control) = 0;
+
+    // Puts the keyboard focus in a control, as a click on it does.
+    virtual void Focus(ControlRef control) = 0;
+    // The form name of the control that has the keyboard focus (a combo box
+    // for its field); empty when none of the window's controls has it.
+    [[nodiscard]] virtual std::u16string FocusedControl() = 0;
+    // The window's outer frame on the screen, in pixels.
+    [[nodiscard]] virtual Rect WindowFrame() = 0;
+    // Moves the window's outer frame to a place on the screen, as the user
+    // dragging its title bar does; returns whether it got there.
+    virtual bool MoveWindowTo(int left, int top) = 0;
+    // Minimises the window as its caption button does, and restores it as
+    // the task bar does, each time as the desktop goes on: a minimised window
+    // loses the keyboard, a restored one is made the active window again.
+    // Each returns whether the window got there within the longest wait.
+    virtual bool Minimise() = 0;
+    virtual bool Restore() = 0;
 
     [[nodiscard]] virtual int32_t TimerPeriod(ControlRef timer) = 0;
     // Runs `onTick` on every tick of the timer, after its routine if bound.

@@ -2,6 +2,7 @@
 // this process and worked through its widgets, as a user's input would work it.
 #include "ui/testing/driver.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -19,7 +20,7 @@
 #include "ui/qt/form_timer.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/tests/message_boxes.h"
-#include "ui/qt/tests/waits.h"
+#include "ui/testing/waits.h"
 
 namespace ui::testing {
 
@@ -50,6 +51,7 @@ public:
 
     ~QtDriver() override {
         answerer_.reset();
+        elsewhere_.reset();
         window_.reset();
     }
 
@@ -62,13 +64,42 @@ public:
     void Show() override {
         window_->CentreOnScreen();
         window_->show();
-        (void)QTest::qWaitForWindowExposed(window_.get(), testing_support::kWaitMs);
+        (void)QTest::qWaitForWindowExposed(window_.get(), kWaitMs);
     }
 
     void Close() override {
         window_->close();
         window_.reset();
     }
+
+    void TypeKeys(ControlRef box, std::u16string_view keys) override {
+        // One key press per character, a surrogate pair being one; the
+        // toolkit's test keys know only ASCII.
+        EditBox* edit = Edit(box);
+        const QString text = ToQString(keys);
+        for (qsizetype at = 0; at < text.size();) {
+            const qsizetype length = text.at(at).isHighSurrogate() && at + 1 < text.size() ? 2 : 1;
+            const QString character = text.mid(at, length);
+            at += length;
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, character);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, character);
+            QCoreApplication::sendEvent(edit, &press);
+            QCoreApplication::sendEvent(edit, &release);
+        }
+    }
+
+    Selection SelectionOf(ControlRef box) override {
+        EditBox* edit = Edit(box);
+        if (!edit->hasSelectedText())
+            return {edit->cursorPosition(), edit->cursorPosition()};
+        return {edit->selectionStart(), edit->selectionEnd()};
+    }
+
+    void Select(ControlRef box, Selection selection) override {
+        Edit(box)->setSelection(selection.start, selection.end - selection.start);
+    }
+
+    void Undo(ControlRef box) override { Edit(box)->undo(); }
 
     void Type(ControlRef box, std::u16string_view text) override {
         auto* edit = qobject_cast<EditBox*>(window_->Control(box));
@@ -114,6 +145,71 @@ public:
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
     }
 
+    std::u16string AccessibleName(ControlRef control) override {
+        // A screen reader on AT-SPI calls a control by the labels that label
+        // it (the labelled-by relation: a combo box's name is the item it
+        // shows), and by its own name where nothing labels it.
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window_->Control(control));
+        if (!accessible)
+            return {};
+        QStringList labels;
+        for (const auto& [label, relation] : accessible->relations(QAccessible::Label))
+            labels << label->text(QAccessible::Name);
+        return FromQString(labels.isEmpty() ? accessible->text(QAccessible::Name) : labels.join(u' '));
+    }
+
+    void Focus(ControlRef control) override {
+        qobject_cast<QWidget*>(window_->Control(control))->setFocus(Qt::MouseFocusReason);
+    }
+
+    std::u16string FocusedControl() override {
+        // A combo box's field, or any other part of a control, stands for the
+        // control of the form it belongs to.
+        for (QWidget* focus = QApplication::focusWidget(); focus; focus = focus->parentWidget()) {
+            if (focus == window_.get())
+                break;
+            const std::u16string name = FromQString(focus->objectName());
+            if (!name.empty() && window_->Control(name) == focus)
+                return name;
+        }
+        return {};
+    }
+
+    Rect WindowFrame() override {
+        const QRect frame = window_->frameGeometry();
+        return {frame.x(), frame.y(), frame.width(), frame.height()};
+    }
+
+    bool MoveWindowTo(int left, int top) override {
+        window_->move(left, top);
+        return QTest::qWaitFor([&] { return window_->frameGeometry().topLeft() == QPoint(left, top); }, kWaitMs);
+    }
+
+    bool Minimise() override {
+        window_->showMinimized();
+        if (!QTest::qWaitFor([&] { return window_->isMinimized(); }, kWaitMs))
+            return false;
+        // The desktop hands the keyboard to another window, as a window
+        // manager does when the active window is minimised.
+        if (!elsewhere_) {
+            elsewhere_ = std::make_unique<QWidget>();
+            elsewhere_->setWindowTitle(QStringLiteral("elsewhere"));
+            elsewhere_->resize(120, 80);
+        }
+        elsewhere_->show();
+        elsewhere_->activateWindow();
+        return QTest::qWaitForWindowActive(elsewhere_.get(), kWaitMs);
+    }
+
+    bool Restore() override {
+        window_->showNormal();
+        if (!QTest::qWaitFor([&] { return !window_->isMinimized() && window_->isVisible(); }, kWaitMs))
+            return false;
+        // Restored from the task bar, the window is made the active one.
+        window_->activateWindow();
+        return QTest::qWaitForWindowActive(window_.get(), kWaitMs);
+    }
+
     int32_t TimerPeriod(ControlRef timer) override { return Timer(timer)->Period(); }
 
     void WatchTicks(ControlRef timer, std::function<void()> onTick) override {
@@ -142,29 +238,18 @@ public:
     }
 
     std::vector<SeenMessageBox> SeenMessageBoxes() override {
-        std::vector<SeenMessageBox> seen;
         if (!answerer_)
-            return seen;
-        for (const testing_support::SeenMessageBox& box : answerer_->Seen()) {
-            SeenMessageBox out;
-            out.caption = FromQString(box.title);
-            out.text = FromQString(box.text);
-            out.buttonCount = box.buttonCount;
-            out.buttonText = FromQString(box.buttonText);
-            out.icon = !box.noIcon;
-            // Application-modal: no other window of the program takes input.
-            out.mainWindowTakesInput = !box.applicationModal;
-            out.owned = box.hasOwner;
-            seen.push_back(out);
-        }
-        return seen;
+            return {};
+        return {answerer_->Seen().begin(), answerer_->Seen().end()};
     }
 
 private:
+    EditBox* Edit(ControlRef box) { return qobject_cast<EditBox*>(window_->Control(box)); }
     ReportListView* List(ControlRef list) { return qobject_cast<ReportListView*>(window_->Control(list)); }
     FormTimer* Timer(ControlRef timer) { return qobject_cast<FormTimer*>(window_->Control(timer)); }
 
     std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<QWidget> elsewhere_;  // another window, active while the main one is minimised
     std::unique_ptr<testing_support::MessageBoxAnswerer> answerer_;
     QElapsedTimer clock_;
 };

@@ -9,7 +9,7 @@
 #include "app/qt/program.h"
 #include "ui/qt/edit_box.h"
 #include "ui/qt/main_window.h"
-#include "ui/qt/tests/waits.h"
+#include "ui/testing/waits.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ QStringList ContextMenuItems(QWidget* widget) {
     const QPoint at = widget->rect().center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
     QApplication::sendEvent(widget, &event);
-    if (!QTest::qWaitFor([&] { return read; }, testing_support::kWaitMs))
+    if (!QTest::qWaitFor([&] { return read; }, ui::testing::kWaitMs))
         return {};
     return items;
 }
@@ -67,7 +67,7 @@ void ToolkitTextsTest::editBoxMenu() {
     QFETCH(QString, control);
     ui::MainWindow window;
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window, testing_support::kWaitMs));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, ui::testing::kWaitMs));
     auto* parent = window.findChild<QWidget*>(control);
     // A combo box's field is an edit box of the form's, like the boxes.
     QWidget* edit = parent->findChild<ui::EditBox*>() ? parent->findChild<ui::EditBox*>() : parent;
@@ -82,7 +82,7 @@ void ToolkitTextsTest::editBoxMenu() {
 void ToolkitTextsTest::scrollBarMenu() {
     ui::MainWindow window;
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window, testing_support::kWaitMs));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, ui::testing::kWaitMs));
     auto* list = window.findChild<QTableWidget*>(QStringLiteral(u"超级列表框1"));
     list->setRowCount(100);  // enough rows to scroll
     QScrollBar* bar = list->verticalScrollBar();

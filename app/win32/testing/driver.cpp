@@ -5,12 +5,15 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <objbase.h>
 
 #include <chrono>
 #include <thread>
 
 #include "app/win32/program.h"
+#include "ui/testing/waits.h"
 #include "ui/win32/main_window.h"
+#include "ui/win32/testing/probe.h"
 
 namespace ui::testing {
 
@@ -18,26 +21,9 @@ namespace {
 
 using ui::win32::MainWindow;
 
-std::u16string FromWide(const std::wstring& wide) {
-    return std::u16string(wide.begin(), wide.end());
-}
-
-std::wstring ToWide(std::u16string_view text) {
-    return std::wstring(text.begin(), text.end());
-}
-
-std::wstring TextOf(HWND hwnd) {
-    const int length = GetWindowTextLengthW(hwnd);
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    text.resize(static_cast<size_t>(std::max(GetWindowTextW(hwnd, text.data(), length + 1), 0)));
-    return text;
-}
-
-std::wstring ClassOf(HWND hwnd) {
-    wchar_t name[64] = {};
-    GetClassNameW(hwnd, name, 64);
-    return name;
-}
+using probe::ClassOf;
+using probe::FromWide;
+using probe::TextOf;
 
 class Win32Driver;
 Win32Driver* g_driver = nullptr;  // for the message box watcher's timer procedure
@@ -48,6 +34,8 @@ public:
         g_driver = this;
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_LISTVIEW_CLASSES};
         InitCommonControlsEx(&controls);
+        // A screen reader's questions go through COM.
+        com_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     }
 
     ~Win32Driver() override {
@@ -55,6 +43,8 @@ public:
             KillTimer(nullptr, watcher_);
         if (MainWindow::Instance())
             Close();
+        if (com_)
+            CoUninitialize();
         if (g_driver == this)
             g_driver = nullptr;
     }
@@ -78,9 +68,27 @@ public:
     }
 
     void Type(ControlRef box, std::u16string_view text) override {
-        const std::wstring wide = ToWide(text);
+        const std::wstring wide = probe::Wide(text);
         SendMessageW(window_->Control(box), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
     }
+
+    void TypeKeys(ControlRef box, std::u16string_view keys) override {
+        for (char16_t key : keys)
+            SendMessageW(window_->Control(box), WM_CHAR, key, 1);
+    }
+
+    Selection SelectionOf(ControlRef box) override {
+        DWORD start = 0;
+        DWORD end = 0;
+        SendMessageW(window_->Control(box), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        return {static_cast<int>(start), static_cast<int>(end)};
+    }
+
+    void Select(ControlRef box, Selection selection) override {
+        SendMessageW(window_->Control(box), EM_SETSEL, static_cast<WPARAM>(selection.start), selection.end);
+    }
+
+    void Undo(ControlRef box) override { SendMessageW(window_->Control(box), WM_UNDO, 0, 0); }
 
     bool Visible(ControlRef control) override { return IsWindowVisible(window_->Control(control)) != FALSE; }
 
@@ -105,6 +113,57 @@ public:
         const LPARAM point = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
         SendMessageW(tabs, WM_LBUTTONDOWN, MK_LBUTTON, point);
         SendMessageW(tabs, WM_LBUTTONUP, 0, point);
+    }
+
+    std::u16string AccessibleName(ControlRef control) override {
+        return probe::FromWide(probe::ReadAccessible(window_->Control(control)).name);
+    }
+
+    void Focus(ControlRef control) override { SetFocus(window_->Control(control)); }
+
+    std::u16string FocusedControl() override {
+        HWND focus = GetFocus();
+        if (!focus)
+            return {};
+        for (const FormControl& control : FormControls()) {
+            HWND hwnd = window_->Control(control.name);
+            if (hwnd == focus || (hwnd && IsChild(hwnd, focus) && probe::IsClass(hwnd, WC_COMBOBOXW)))
+                return std::u16string(control.name);
+        }
+        return {};
+    }
+
+    Rect WindowFrame() override {
+        RECT frame{};
+        GetWindowRect(window_->Hwnd(), &frame);
+        return {frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top};
+    }
+
+    bool MoveWindowTo(int left, int top) override {
+        SetWindowPos(window_->Hwnd(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return RunUntil([&] {
+            const Rect frame = WindowFrame();
+            return frame.left == left && frame.top == top;
+        }, kWaitMs);
+    }
+
+    bool Minimise() override {
+        HWND window = window_->Hwnd();
+        PostMessageW(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        if (!RunUntil([&] { return IsIconic(window) != FALSE; }, kWaitMs))
+            return false;
+        // Windows takes the keyboard focus from a minimised window, which may
+        // stay the active one; Wine 8 leaves it where it was, so it is taken
+        // here as Windows does.
+        if (HWND focus = GetFocus(); focus && (focus == window || IsChild(window, focus)))
+            SetFocus(nullptr);
+        return true;
+    }
+
+    bool Restore() override {
+        HWND window = window_->Hwnd();
+        PostMessageW(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+        return RunUntil([&] { return !IsIconic(window) && IsWindowVisible(window) && GetActiveWindow() == window; }, kWaitMs);
     }
 
     int32_t TimerPeriod(ControlRef timer) override { return window_->TimerPeriod(timer); }
@@ -221,6 +280,7 @@ private:
     }
 
     MainWindow* window_ = nullptr;
+    bool com_ = false;
     UINT_PTR watcher_ = 0;
     int delayMs_ = 0;
     std::function<void()> whileOpen_;

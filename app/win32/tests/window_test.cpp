@@ -14,6 +14,7 @@
 
 #include "app/win32/program.h"
 #include "ui/form.h"
+#include "ui/testing/waits.h"
 #include "ui/win32/main_window.h"
 
 namespace {
@@ -21,8 +22,7 @@ namespace {
 using ui::Kind;
 using ui::win32::MainWindow;
 
-// The bound of every wait for an event: it only guards against a hang.
-constexpr DWORD kWaitMs = 60'000;
+using ui::testing::kWaitMs;
 
 // IAccessible's id, named here: both uuid and oleacc define IID_IAccessible.
 constexpr IID kAccessibleInterface = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
@@ -89,7 +89,7 @@ protected:
             Drain();
             if (done())
                 return true;
-            if (GetTickCount() - start > kWaitMs) {
+            if (GetTickCount() - start > static_cast<DWORD>(kWaitMs)) {
                 ADD_FAILURE() << "timed out after " << kWaitMs / 1000 << " s waiting for " << what;
                 return false;
             }

@@ -11,13 +11,13 @@
 
 #include "ui/control_services.h"
 #include "ui/testing/driver.h"
+#include "ui/testing/waits.h"
 
 namespace contract {
 
 // How long a case waits for something to happen (a tick, a message box, the
-// end of the loading run): generous, so that a busy machine only makes the
-// case slower, never fail. Each wait ends as soon as what it waits for happens.
-inline constexpr int kWaitMs = 60'000;
+// end of the loading run, the focus).
+using ui::testing::kWaitMs;
 
 class ContractTest : public ::testing::Test {
 protected:

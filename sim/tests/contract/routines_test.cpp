@@ -1,6 +1,9 @@
 // The program's routines through the window and its bindings, against the
 // front end this program is linked with: the loading run that fills the
-// proxy list, and the optimisation run with its messages and daily limit.
+// proxy list, and the optimisation run with its messages, the numbers it
+// reads from the count boxes and its daily limit.
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,35 @@ const char16_t* const kLinePrefixes[] = {
     u"浙江省杭州市电信-", u"浙江省宁波市电信-", u"中国北通联合网络-", u"浙江省嘉兴市电信-", u"辽宁省电信-",
     u"江苏省南京市电信-", u"陕西省西安市网通-", u"北京市双线CN-",     u"福建泉州网通CN-",   u"CN-北京多线-",
 };
+
+// One line of the proxy buffer, cut into its parts.
+struct ProxyLine {
+    size_t prefix = 0;  // index into kLinePrefixes
+    std::string counter;
+    std::string percentage;  // without its %
+};
+
+// Reads a line of the buffer (CR LF stripped) against the line format:
+// prefix, counter, "----NA----", percentage from 1 to 99, "%----支持√".
+std::optional<ProxyLine> ParseProxyLine(const std::string& line) {
+    const std::vector<std::string> cells = Split(line, "----");
+    if (cells.size() != 4 || cells[1] != "NA" || cells[3] != Gbk(u"支持√") || cells[2].size() < 2 || cells[2].back() != '%')
+        return std::nullopt;
+    ProxyLine parsed;
+    parsed.percentage = cells[2].substr(0, cells[2].size() - 1);
+    const double percentage = values::TextToNumber(parsed.percentage);
+    if (values::NumberToText(percentage) != parsed.percentage || percentage < 1 || percentage > 99)
+        return std::nullopt;
+    for (size_t i = 0; i < std::size(kLinePrefixes); ++i) {
+        const std::string prefix = Gbk(kLinePrefixes[i]);
+        if (cells[0].compare(0, prefix.size(), prefix) == 0) {
+            parsed.prefix = i;
+            parsed.counter = cells[0].substr(prefix.size());
+            return parsed;
+        }
+    }
+    return std::nullopt;
+}
 
 class Routines : public ContractTest {
 protected:
@@ -71,20 +103,10 @@ TEST_F(Routines, TheLoadingRunFillsTheProxyList) {
     for (size_t i = 0; i < lines.size(); ++i) {
         SCOPED_TRACE("line " + std::to_string(i + 1) + ": " + Hex(lines[i]));
         EXPECT_EQ(lines[i].find_first_of("\r\n"), std::string::npos);
-        std::vector<std::string> cells = Split(lines[i], "----");
-        ASSERT_EQ(cells.size(), 4u);
-        const std::string counter = values::NumberToText(10.0 * static_cast<double>(i + 1));
-        bool knownPrefix = false;
-        for (const char16_t* prefix : kLinePrefixes)
-            knownPrefix = knownPrefix || cells[0] == Gbk(prefix) + counter;
-        EXPECT_TRUE(knownPrefix);
-        EXPECT_EQ(cells[1], "NA");
-        const double percentage = values::TextToNumber(cells[2].substr(0, cells[2].size() - 1));
-        EXPECT_EQ(cells[2], values::NumberToText(percentage) + "%");
-        EXPECT_GE(percentage, 1);
-        EXPECT_LE(percentage, 99);
-        EXPECT_EQ(cells[3], Gbk(u"支持√"));
-        fields.push_back(cells);
+        const std::optional<ProxyLine> line = ParseProxyLine(lines[i]);
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->counter, values::NumberToText(10.0 * static_cast<double>(i + 1)));
+        fields.push_back(Split(lines[i], "----"));
     }
 
     // The list: the first 100 lines with ids 1 to 100; the 101st is not in it.
@@ -131,6 +153,54 @@ TEST_F(Routines, BuildProxyTableCutsTheBufferIntoRows) {
     }
 }
 
+TEST_F(Routines, TheHiddenButtonBuildsTheProxyTable) {
+    // Nobody can click 按钮3, but its click is bound to the table routine.
+    driver->Build(true);
+    ASSERT_FALSE(driver->Visible(u"按钮3"));
+    ui::SetControlText(u"编辑框__5", "a----b\r\n");
+    driver->Click(u"按钮3");
+    ASSERT_EQ(ui::RowCount(kList), 1);
+    EXPECT_EQ(driver->Cell(kList, 0, 0), u"1");
+    EXPECT_EQ(driver->Cell(kList, 0, 1), u"a");
+    EXPECT_EQ(driver->Cell(kList, 0, 2), u"b");
+}
+
+TEST_F(Routines, TheDrawsOfTheLoadingRunCoverEveryPrefixAndPercentage) {
+    driver->Build(false);
+    // A counter far below the end keeps the run from building the table while
+    // the ticks are called back to back, many within one millisecond.
+    ui::SetControlText(u"标签__1", "-1000000");
+    constexpr int kTicks = 4000;
+    for (int i = 0; i < kTicks; ++i)
+        sim::OnLoadTick();
+    EXPECT_EQ(ui::RowCount(kList), 0);
+
+    std::vector<std::string> lines = Split(ui::GetControlText(u"编辑框__5"), "\r\n");
+    ASSERT_EQ(lines.back(), "");
+    lines.pop_back();
+    ASSERT_EQ(lines.size(), size_t{kTicks});
+    std::set<size_t> prefixes;
+    std::set<std::string> percentages;
+    int repeats = 0;
+    std::optional<ProxyLine> previous;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::optional<ProxyLine> line = ParseProxyLine(lines[i]);
+        ASSERT_TRUE(line) << "line " << i + 1 << ": " << Hex(lines[i]);
+        EXPECT_EQ(line->counter, values::NumberToText(-1000000.0 + 10.0 * static_cast<double>(i + 1)));
+        prefixes.insert(line->prefix);
+        percentages.insert(line->percentage);
+        if (previous && line->prefix == previous->prefix && line->percentage == previous->percentage)
+            ++repeats;
+        previous = line;
+    }
+    EXPECT_EQ(prefixes.size(), std::size(kLinePrefixes));
+    EXPECT_EQ(percentages.size(), 99u);
+    // Back-to-back ticks draw independently: a repeat of both draws is rare
+    // (about 1 in 1980), where a seed taken from the clock alone repeats for
+    // every tick of the same millisecond.
+    EXPECT_LT(repeats, kTicks / 100);
+}
+
 // ------------------------------------------------------------------ optimisation run
 
 struct GridCase {
@@ -164,6 +234,9 @@ TEST_F(Routines, StartChecksTheGrid) {
         driver->Run(20);
         EXPECT_EQ(MessageTexts(), std::vector<std::u16string>{grid.starts ? kStarted : kEmptyGrid});
         EXPECT_EQ(driver->TimerPeriod(u"时钟1"), grid.starts ? 1000 : 0);
+        // Neither a start nor its refusal resets or raises a count.
+        for (const char16_t* box : kCountBoxes)
+            EXPECT_EQ(driver->Shown(box), grid.box && grid.box == std::u16string_view(box) ? grid.typed : u"0");
     }
 }
 
@@ -203,7 +276,8 @@ TEST_F(Routines, TheDailyLimitStopsTheRunWithOneMessageAndAStartAfterItAddsOne) 
     ASSERT_TRUE(driver->RunUntil([&] { return MessageTexts().size() >= 2; }, kWaitMs));
     EXPECT_EQ(MessageTexts(), (std::vector<std::u16string>{kStarted, kLimit}));
     EXPECT_EQ(ui::GetControlText(u"编辑框3"), "50");
-    EXPECT_EQ(ui::GetControlText(u"编辑框6"), "2");
+    for (size_t row = 1; row < std::size(kCountBoxes); ++row)
+        EXPECT_EQ(ui::GetControlText(kCountBoxes[row]), "2") << "row " << row + 1;
     EXPECT_EQ(driver->TimerPeriod(u"时钟1"), 0);
     driver->Run(1300);
     EXPECT_EQ(MessageTexts().size(), 2u);  // stopped: no more ticks, no second message
@@ -215,6 +289,165 @@ TEST_F(Routines, TheDailyLimitStopsTheRunWithOneMessageAndAStartAfterItAddsOne) 
     EXPECT_EQ(MessageTexts(), (std::vector<std::u16string>{kStarted, kLimit, kStarted, kLimit}));
     EXPECT_EQ(ui::GetControlText(u"编辑框3"), "51");
     EXPECT_EQ(ui::GetControlText(u"编辑框6"), "3");
+    EXPECT_EQ(driver->TimerPeriod(u"时钟1"), 0);
+}
+
+struct LimitCase {
+    const char* what;
+    std::u16string rowOne;
+    std::u16string afterTick;
+    bool stops;
+};
+
+const LimitCase kLimits[] = {
+    {"48 goes on", u"48", u"49", false},
+    {"49 reaches 50", u"49", u"50", true},
+    {"100 was past it", u"100", u"101", true},
+    {"48.9 falls short", u"48.9", u"49.9", false},
+    {"within the tolerance", u"48.99999999", u"49.99999999", true},
+    {"a fraction past it", u"49.5", u"50.5", true},
+};
+
+TEST_F(Routines, TheDailyLimitHoldsRowOneToFifty) {
+    for (const LimitCase& limit : kLimits) {
+        SCOPED_TRACE(limit.what);
+        driver = ui::testing::MakeDriver();
+        driver->Build(true);
+        driver->Show();
+        driver->AnswerMessageBoxes(0);
+        driver->Type(u"编辑框3", limit.rowOne);
+        driver->Type(u"编辑框6", u"100");  // only row 1 is held to the limit
+        ui::SetTimerPeriod(u"时钟1", 1000);
+        sim::OnClickTick();
+        EXPECT_EQ(driver->Shown(u"编辑框3"), limit.afterTick);
+        EXPECT_EQ(driver->Shown(u"编辑框6"), u"101");
+        EXPECT_EQ(driver->TimerPeriod(u"时钟1"), limit.stops ? 0 : 1000);
+        EXPECT_EQ(MessageTexts(), limit.stops ? std::vector<std::u16string>{kLimit} : std::vector<std::u16string>{});
+        ui::SetTimerPeriod(u"时钟1", 0);
+    }
+}
+
+// What a count box holds, as the user typed it, and what it shows after a
+// tick: the number read from the text plus one, written in the program's
+// number form.
+struct CountCase {
+    const char* what;
+    std::u16string typed;
+    std::u16string after;
+};
+
+const CountCase kCounts[] = {
+    {"zero", u"0", u"1"},
+    {"a count", u"7", u"8"},
+    {"empty", u"", u"1"},
+    {"letters", u"abc", u"1"},
+    {"a fraction", u"2.5", u"3.5"},
+    {"negative", u"-3", u"-2"},
+    {"an exponent", u"1e3", u"1001"},
+    {"digits before letters", u"12abc", u"13"},
+    {"full-width digits", u"１２", u"13"},
+    {"full-width after an ideographic space", u"　７", u"8"},
+    {"full-width minus after an ideographic space", u"　－４", u"-3"},
+    {"hexadecimal", u"0x10", u"1"},
+    {"inf", u"inf", u"1"},
+    {"nan", u"nan", u"1"},
+    {"a comma", u"1,5", u"2"},
+    {"a space before digits", u" 4", u"5"},
+    {"a tab before digits", u"\t12", u"13"},
+    {"overflow", u"1e999", u"inf"},
+    {"negative zero", u"-0", u"1"},
+    {"control characters", u"\x01\x02\x7f", u"1"},
+    {"a line break inside", u"4\n5", u"5"},
+    {"the largest double", u"1.7976931348623157e308", u"1.797693134862e+308"},
+    {"the smallest double", u"4.9e-324", u"1"},
+    {"plain up to exponent 12", u"1234567890123", u"1234567890124"},
+    {"exponential from 13", u"99999999999999", u"1e+014"},
+    {"an emoji before a digit", u"😀5", u"1"},
+    {"a lone surrogate before a digit", std::u16string(1, char16_t(0xDC00)) + u"7", u"1"},
+};
+
+TEST_F(Routines, EveryCountBoxReadsItsNumberAsTyped) {
+    driver->Build(true);
+    for (const CountCase& count : kCounts) {
+        SCOPED_TRACE(count.what);
+        // Typed into rows 2 to 9; row 1 stays far from the limit.
+        driver->Type(kCountBoxes[0], u"0");
+        for (size_t row = 1; row < std::size(kCountBoxes); ++row)
+            driver->Type(kCountBoxes[row], count.typed);
+        sim::OnClickTick();
+        EXPECT_EQ(driver->Shown(kCountBoxes[0]), u"1");
+        for (size_t row = 1; row < std::size(kCountBoxes); ++row)
+            EXPECT_EQ(driver->Shown(kCountBoxes[row]), count.after) << "row " << row + 1;
+    }
+}
+
+TEST_F(Routines, ARefusedStartLeavesARunGoing) {
+    driver->Build(true);
+    driver->Show();
+    driver->AnswerMessageBoxes(0);
+    int ticks = 0;
+    driver->WatchTicks(u"时钟1", [&] { ++ticks; });
+    driver->Type(u"编辑框1", u"seo");
+    driver->Click(u"按钮1");
+    ASSERT_TRUE(driver->RunUntil([&] { return MessageTexts().size() == 1; }, kWaitMs));
+    driver->Type(u"编辑框1", u"");
+    driver->Click(u"按钮1");
+    ASSERT_TRUE(driver->RunUntil([&] { return MessageTexts().size() == 2; }, kWaitMs));
+    EXPECT_EQ(MessageTexts(), (std::vector<std::u16string>{kStarted, kEmptyGrid}));
+    EXPECT_EQ(driver->TimerPeriod(u"时钟1"), 1000);
+    const int refusedAt = ticks;
+    EXPECT_TRUE(driver->RunUntil([&] { return ticks > refusedAt; }, kWaitMs)) << "the run went on ticking";
+    ui::SetTimerPeriod(u"时钟1", 0);
+}
+
+TEST_F(Routines, AStartDuringARunKeepsItsPace) {
+    driver->Build(true);
+    driver->Show();
+    std::vector<int64_t> ticks;
+    driver->WatchTicks(u"时钟1", [&] { ticks.push_back(driver->NowNs()); });
+    int64_t openedAt = 0;
+    driver->AnswerMessageBoxes(300, [&] { openedAt = driver->NowNs(); });
+    driver->Type(u"编辑框1", u"seo");
+    driver->Click(u"按钮1");
+    ASSERT_TRUE(driver->RunUntil([&] { return ticks.size() == 1; }, kWaitMs));
+    driver->Run(500);
+    if (ticks.size() > 1)
+        GTEST_SKIP() << "the machine was too busy: the next tick came before start was pressed again";
+    // Pressed again halfway between ticks, its box open for 300 ms: the next
+    // tick stays due a second after the last. Restarted when the box closed,
+    // it could not come before the box opened plus 1300 ms.
+    driver->Click(u"按钮1");
+    ASSERT_TRUE(driver->RunUntil([&] { return ticks.size() == 2; }, kWaitMs));
+    EXPECT_EQ(MessageTexts(), (std::vector<std::u16string>{kStarted, kStarted}));
+    EXPECT_LT(ticks[1], openedAt + 1300'000'000) << "the second start restarted the run's phase";
+    EXPECT_EQ(ui::GetControlText(u"编辑框3"), "2");
+    ui::SetTimerPeriod(u"时钟1", 0);
+}
+
+TEST_F(Routines, TheLimitMessageCanOpenOverTheStartMessage) {
+    // A run is going with row 1 at 49: start is pressed again and its box is
+    // left open. The next tick reaches the limit behind it and opens the limit
+    // box over it. Closing the start box then sets the period again, which
+    // starts a new run, and its first tick stops it once more at 51.
+    driver->Build(true);
+    driver->Show();
+    driver->Type(u"编辑框1", u"seo");
+    driver->Type(u"编辑框3", u"49");
+    ui::SetTimerPeriod(u"时钟1", 1000);
+    // The start box stays open until the limit box has opened over it,
+    // however long the tick takes to come, up to the longest wait.
+    int opened = 0;
+    const int64_t start = driver->NowNs();
+    driver->AnswerMessageBoxes(
+        50, [&] { ++opened; },
+        [&] { return opened < 2 && driver->NowNs() - start < int64_t{kWaitMs} * 1'000'000; });
+    driver->Click(u"按钮1");
+    ASSERT_TRUE(driver->RunUntil([&] { return MessageTexts().size() >= 2 && driver->TimerPeriod(u"时钟1") == 1000; }, kWaitMs));
+    EXPECT_EQ(MessageTexts(), (std::vector<std::u16string>{kStarted, kLimit}));  // the limit box opened over start's
+    EXPECT_EQ(ui::GetControlText(u"编辑框3"), "50");
+    ASSERT_TRUE(driver->RunUntil([&] { return MessageTexts().size() >= 3; }, kWaitMs));
+    EXPECT_EQ(MessageTexts(), (std::vector<std::u16string>{kStarted, kLimit, kLimit}));
+    EXPECT_EQ(ui::GetControlText(u"编辑框3"), "51");
     EXPECT_EQ(driver->TimerPeriod(u"时钟1"), 0);
 }
 

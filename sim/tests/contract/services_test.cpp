@@ -1,6 +1,6 @@
 // The control services, against the front end this program is linked with:
-// texts byte for byte, the GBK boundary, appending, list rows, the timer
-// rules and the message box.
+// texts byte for byte in every kind of text control, the GBK boundary, the
+// caret, appending, list rows, the timer rules and the message box.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -30,27 +30,52 @@ const RoundTrip kRoundTrips[] = {
     {"markup is text", "<b>10</b> &amp;"},
     // Bytes no GBK character stands for are kept as written, and so are
     // those of a character whose second byte is missing.
-    {"a lead byte with no valid trail", "5\x81"},
-    {"a lead byte at the end", "\xB1\xB1\xBE"},
-    {"0x80 and 0xFF", "\x80 \xFF"},
+    {"a lead byte after a digit, at the end", "5\x81"},
+    {"a lead byte alone", "\x81"},
+    {"a character cut after its lead byte", "\xB1\xB1\xBE"},
+    {"0x80 alone", "\x80"},
+    {"0xFF alone", "\xFF"},
+    {"0x80 and 0xFF between spaces", "\x80 \xFF"},
     {"a trail byte below 0x40", "\x81\x20x"},
+    {"0x7F as a trail byte", "\xA1\x7F"},
+    {"0xFF as a trail byte", "\xFE\xFF"},
+    {"a lead byte before cr lf", "a\x81\r\nb"},
+    {"a four-byte character cut short", "\x81\x30\x81"},
+    {"invalid bytes between characters", "\xB1\xB1\x80\xBE\xA9\xFF\xD6\xA7"},
 };
 
-TEST_F(Services, TextsReadBackByteForByte) {
+// Every kind of control whose text the services read and write.
+struct TextControl {
+    const char* kind;
+    const char16_t* name;
+};
+
+const TextControl kTextControls[] = {
+    {"single-line edit box", u"编辑框1"},
+    {"single-line edit box of a count", u"编辑框3"},
+    {"multi-line edit box", u"编辑框__5"},
+    {"label", u"标签__1"},
+    {"transparent label", u"透明标签1"},
+};
+
+TEST_F(Services, TextsReadBackByteForByteInEveryKindOfTextControl) {
     driver->Build(false);
     for (const RoundTrip& trip : kRoundTrips) {
-        for (const char16_t* control : {u"编辑框1", u"编辑框3", u"编辑框__5", u"标签__1", u"透明标签1"}) {
-            SCOPED_TRACE(std::string(trip.what) + " in control #" + std::to_string(control[3]));
-            ui::SetControlText(control, trip.bytes);
-            EXPECT_EQ(ui::GetControlText(control), trip.bytes) << Hex(ui::GetControlText(control));
+        for (const TextControl& control : kTextControls) {
+            SCOPED_TRACE(std::string(trip.what) + " in the " + control.kind);
+            ui::SetControlText(control.name, trip.bytes);
+            EXPECT_EQ(ui::GetControlText(control.name), trip.bytes) << Hex(ui::GetControlText(control.name));
         }
     }
 }
 
 TEST_F(Services, WrittenTextIsShownDecodedWithTheCaretAtTheStart) {
     driver->Build(false);
+    driver->TypeKeys(u"编辑框2", u"abc");  // the caret after the c
+    ASSERT_EQ(driver->SelectionOf(u"编辑框2"), (ui::testing::Selection{3, 3}));
     ui::SetControlText(u"编辑框2", "\xB1\xB1\xBE\xA9\xA1\xCC");
     EXPECT_EQ(driver->Shown(u"编辑框2"), u"北京√");
+    EXPECT_EQ(driver->SelectionOf(u"编辑框2"), (ui::testing::Selection{0, 0}));
     ui::SetControlText(u"标签__1", "\xD6\xA7\xB3\xD6");
     EXPECT_EQ(driver->Shown(u"标签__1"), u"支持");
     EXPECT_EQ(ui::GetControlText(u"编辑框4"), "");
@@ -115,6 +140,18 @@ TEST_F(Services, AppendingKeepsCrLfAndIsNotRecordedForUndo) {
     ui::SetControlText(u"编辑框28", "5\x81");
     ui::AppendEditText(u"编辑框28", "\xFF" "6");
     EXPECT_EQ(ui::GetControlText(u"编辑框28"), "5\x81\xFF" "6") << Hex(ui::GetControlText(u"编辑框28"));
+}
+
+TEST_F(Services, AppendingMovesTheCaretToTheEndAndIsNeverUndone) {
+    driver->Build(false);
+    driver->TypeKeys(u"编辑框28", u"12");  // typed: the user can undo it
+    driver->Select(u"编辑框28", {0, 1});
+    ui::AppendEditText(u"编辑框28", "3");
+    EXPECT_EQ(ui::GetControlText(u"编辑框28"), "123");
+    EXPECT_EQ(driver->SelectionOf(u"编辑框28"), (ui::testing::Selection{3, 3}));  // nothing selected
+    driver->Undo(u"编辑框28");
+    EXPECT_EQ(ui::GetControlText(u"编辑框28"), "123");
+    EXPECT_EQ(driver->Shown(u"编辑框28"), u"123");
 }
 
 TEST_F(Services, WrittenBytesGiveWayToWhatTheUserTypes) {

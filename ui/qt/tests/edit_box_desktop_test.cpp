@@ -14,7 +14,7 @@
 #include "ui/qt/controls.h"
 #include "ui/qt/edit_box.h"
 #include "ui/qt/main_window.h"
-#include "ui/qt/tests/waits.h"
+#include "ui/testing/waits.h"
 
 using namespace ui;
 
@@ -115,7 +115,7 @@ private:
 
 void EditBoxDesktopTest::initTestCase() {
     // The toolkit speaks to assistive technology once it has found the bus.
-    QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), testing_support::kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), ui::testing::kWaitMs);
     QAccessible::installUpdateHandler(Record);
 }
 
@@ -131,7 +131,7 @@ QStringList EditBoxDesktopTest::Heard(const Box& under, const Steps& steps) {
     QWidget::setTabOrder(&before, box);
     window.show();
     window.activateWindow();
-    if (!QTest::qWaitForWindowActive(&window, testing_support::kWaitMs))
+    if (!QTest::qWaitForWindowActive(&window, ui::testing::kWaitMs))
         return {QStringLiteral("the window never became active")};
     under.setText(steps.text);
     under.setCaret(0);
@@ -140,7 +140,7 @@ QStringList EditBoxDesktopTest::Heard(const Box& under, const Steps& steps) {
     else
         box->setFocus(Qt::OtherFocusReason);
     QWidget* const focus = steps.fromOutside ? static_cast<QWidget*>(&before) : box;
-    if (!QTest::qWaitFor([focus] { return focus->hasFocus(); }, testing_support::kWaitMs))
+    if (!QTest::qWaitFor([focus] { return focus->hasFocus(); }, ui::testing::kWaitMs))
         return {QStringLiteral("the focus never came")};
 
     QStringList heard;
@@ -235,11 +235,11 @@ void EditBoxDesktopTest::anEditableComboBoxIsOneControl() {
     MainWindow window;
     window.show();
     window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window, testing_support::kWaitMs));
+    QVERIFY(QTest::qWaitForWindowActive(&window, ui::testing::kWaitMs));
     auto* before = window.findChild<QWidget*>(QStringLiteral(u"组合框2"));
     auto* combo = window.findChild<EditableComboBox*>(QStringLiteral(u"组合框4"));
     before->setFocus(Qt::OtherFocusReason);
-    QTRY_VERIFY_WITH_TIMEOUT(before->hasFocus(), testing_support::kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(before->hasFocus(), ui::testing::kWaitMs);
 
     QObjectList focused;
     g_focused = &focused;
@@ -293,7 +293,7 @@ void EditBoxDesktopTest::deleteToTheEndOfTheLine() {
         box->setParent(&window);
         window.show();
         window.activateWindow();
-        if (!QTest::qWaitForWindowActive(&window, testing_support::kWaitMs))
+        if (!QTest::qWaitForWindowActive(&window, ui::testing::kWaitMs))
             return Seen{QStringLiteral("the window never became active"), {}, {}, -1, {}};
         box->setFocus();
         setUp();

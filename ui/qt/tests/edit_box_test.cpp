@@ -16,7 +16,7 @@
 #include "ui/qt/controls.h"
 #include "ui/qt/edit_box.h"
 #include "ui/qt/main_window.h"
-#include "ui/qt/tests/waits.h"
+#include "ui/testing/waits.h"
 
 using namespace ui;
 
@@ -185,10 +185,10 @@ void EditBoxTest::init() {
     window_ = new MainWindow;
     window_->show();
     window_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window_, testing_support::kWaitMs));
+    QVERIFY(QTest::qWaitForWindowActive(window_, ui::testing::kWaitMs));
     box_ = window_->findChild<EditBox*>(QStringLiteral(u"编辑框2"));
     box_->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(box_->hasFocus(), testing_support::kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(box_->hasFocus(), ui::testing::kWaitMs);
 }
 
 void EditBoxTest::cleanup() {
@@ -429,7 +429,7 @@ void EditBoxTest::tabSelectsTheWholeText() {
     auto* next = window_->findChild<EditBox*>(QStringLiteral(u"编辑框3"));  // after 编辑框2 in the focus order
     QCOMPARE(next->text(), QStringLiteral("0"));
     QTest::keyClick(box_, Qt::Key_Tab);
-    QTRY_VERIFY_WITH_TIMEOUT(next->hasFocus(), testing_support::kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(next->hasFocus(), ui::testing::kWaitMs);
     QCOMPARE(next->selectedText(), QStringLiteral("0"));
     QTest::keyClicks(next, QStringLiteral("47"));
     QCOMPARE(next->text(), QStringLiteral("47"));
@@ -837,7 +837,7 @@ void EditBoxTest::comboFieldsAreEditBoxes() {
     QVERIFY(Inside(combo).contains(field->geometry().center()));
 
     combo->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(field->hasFocus(), testing_support::kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(field->hasFocus(), ui::testing::kWaitMs);
     Press(field, "<down>");  // the next item, into the field
     QCOMPARE(combo->currentIndex(), 0);
     QCOMPARE(field->text(), QStringLiteral("xp"));

@@ -15,7 +15,7 @@
 #include "ui/qt/form_timer.h"
 #include "ui/form.h"
 #include "ui/qt/main_window.h"
-#include "ui/qt/tests/waits.h"
+#include "ui/testing/waits.h"
 
 using namespace ui;
 
@@ -252,7 +252,7 @@ void FormTest::proxyList() {
 void FormTest::hiddenControlsStayHiddenOnEveryPage() {
     MainWindow window;
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window, testing_support::kWaitMs));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, ui::testing::kWaitMs));
     auto* tabs = qobject_cast<TabControl*>(window.Control(u"选择夹1"));
     for (int page : {1, 0, 1, 2, 3, 1}) {
         tabs->SetCurrentIndex(page);
@@ -264,7 +264,7 @@ void FormTest::hiddenControlsStayHiddenOnEveryPage() {
 void FormTest::pageSwitchingShowsOnlyThePickedPage() {
     MainWindow window;
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window, testing_support::kWaitMs));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, ui::testing::kWaitMs));
     auto* tabs = qobject_cast<TabControl*>(window.Control(u"选择夹1"));
     auto* grid = qobject_cast<QWidget*>(window.Control(u"分组框1"));
     auto* list = qobject_cast<QWidget*>(window.Control(u"超级列表框1"));
@@ -287,7 +287,7 @@ void FormTest::pageSwitchingShowsOnlyThePickedPage() {
 void FormTest::typedTextSurvivesPageSwitches() {
     MainWindow window;
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window, testing_support::kWaitMs));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, ui::testing::kWaitMs));
     auto* keyword = window.findChild<EditBox*>(QStringLiteral(u"编辑框1"));
     keyword->setText(QStringLiteral(u"关键词"));
     auto* combo = window.findChild<QComboBox*>(QStringLiteral(u"组合框1"));

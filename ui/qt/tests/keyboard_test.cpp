@@ -11,7 +11,7 @@
 #include "ui/qt/controls.h"
 #include "ui/form.h"
 #include "ui/qt/main_window.h"
-#include "ui/qt/tests/waits.h"
+#include "ui/testing/waits.h"
 
 using namespace ui;
 
@@ -82,7 +82,7 @@ private:
         other.resize(100, 100);
         other.show();
         other.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&other, testing_support::kWaitMs));
+        QVERIFY(QTest::qWaitForWindowActive(&other, ui::testing::kWaitMs));
         QVERIFY(!window_->isActiveWindow());
     }
     ReportListView* ListWithRows(int rows) {
@@ -99,7 +99,7 @@ void KeyboardTest::init() {
     window_ = new MainWindow;
     window_->show();
     window_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window_, testing_support::kWaitMs));
+    QVERIFY(QTest::qWaitForWindowActive(window_, ui::testing::kWaitMs));
 }
 
 void KeyboardTest::cleanup() {
@@ -175,7 +175,7 @@ void KeyboardTest::pageKeysStepThroughThePages() {
     QCOMPARE(tabs->CurrentIndex(), page);
     if (!control.isEmpty()) {
         window_->findChild<QWidget*>(control)->setFocus(Qt::TabFocusReason);
-        QTRY_COMPARE_WITH_TIMEOUT(FocusedControl(), control, testing_support::kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(FocusedControl(), control, ui::testing::kWaitMs);
     } else {
         QCOMPARE(QApplication::focusWidget(), tabs->TabBar());  // an empty page leaves it on the strip
     }
@@ -224,9 +224,9 @@ void KeyboardTest::escapeClosesFromAnyControl() {
     QFETCH(QString, control);
     auto* widget = window_->findChild<QWidget*>(control);
     widget->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(QApplication::focusWidget(), testing_support::kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::focusWidget(), ui::testing::kWaitMs);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    QTRY_VERIFY_WITH_TIMEOUT(!window_->isVisible(), testing_support::kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!window_->isVisible(), ui::testing::kWaitMs);
 }
 
 void KeyboardTest::enterPressesNothing() {
@@ -269,7 +269,7 @@ void KeyboardTest::arrowKeysDoNotMoveTheFocus() {
     QFETCH(QString, control);
     QFETCH(int, key);
     window_->findChild<QWidget*>(control)->setFocus();
-    QTRY_COMPARE_WITH_TIMEOUT(FocusedControl(), control, testing_support::kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(FocusedControl(), control, ui::testing::kWaitMs);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
     QCOMPARE(FocusedControl(), control);
 }
@@ -281,7 +281,7 @@ void KeyboardTest::editSelectionShowsOnlyWithTheFocus() {
     const QColor inactiveHighlight = desktop.color(QPalette::Inactive, QPalette::Highlight);
     auto* box = window_->findChild<EditBox*>(QStringLiteral(u"编辑框1"));
     box->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), testing_support::kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), ui::testing::kWaitMs);
     QTest::keyClicks(box, QStringLiteral("selected"));
     box->selectAll();
     QVERIFY(PixelsOf(box->grab(), highlight) > 0);
@@ -294,8 +294,8 @@ void KeyboardTest::editSelectionShowsOnlyWithTheFocus() {
     QCOMPARE(PixelsOf(unfocused, inactiveHighlight), 0);
 
     window_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window_, testing_support::kWaitMs));
-    QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), testing_support::kWaitMs);
+    QVERIFY(QTest::qWaitForWindowActive(window_, ui::testing::kWaitMs));
+    QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), ui::testing::kWaitMs);
     QVERIFY(box->hasSelectedText());
     QVERIFY(PixelsOf(box->grab(), highlight) > 0);
 }
@@ -309,14 +309,14 @@ void KeyboardTest::restingOnARowSelectsIt() {
         list->setItem(row, 0, new QTableWidgetItem(QString::number(row + 1)));
     const QPoint overRow1 = list->visualRect(list->model()->index(1, 2)).center();
     QTest::mouseMove(list->viewport(), overRow1);
-    QTRY_COMPARE_WITH_TIMEOUT(list->HotRow(), 1, testing_support::kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(list->HotRow(), 1, ui::testing::kWaitMs);
     QCOMPARE(list->viewport()->cursor().shape(), Qt::PointingHandCursor);
-    QTRY_COMPARE_WITH_TIMEOUT(list->selectionModel()->selectedRows().size(), 1, testing_support::kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(list->selectionModel()->selectedRows().size(), 1, ui::testing::kWaitMs);
     QCOMPARE(list->selectionModel()->selectedRows().front().row(), 1);
 
     const QPoint overRow2 = list->visualRect(list->model()->index(2, 0)).center();
     QTest::mouseMove(list->viewport(), overRow2);
-    QTRY_COMPARE_WITH_TIMEOUT(list->selectionModel()->selectedRows().front().row(), 2, testing_support::kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(list->selectionModel()->selectedRows().front().row(), 2, ui::testing::kWaitMs);
     QCOMPARE(list->selectionModel()->selectedRows().size(), 1);  // one row at most
 }
 
@@ -349,7 +349,7 @@ void KeyboardTest::headerClickDoesNotSort() {
 void KeyboardTest::listSelectionShowsInTheFirstCellWithTheFocus() {
     ReportListView* list = ListWithRows(3);  // empty cells: only the background shows
     list->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(list->hasFocus(), testing_support::kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(list->hasFocus(), ui::testing::kWaitMs);
     list->selectRow(1);
     const QColor highlight = list->palette().color(QPalette::Active, QPalette::Highlight);
     const QColor inactiveHighlight = list->palette().color(QPalette::Inactive, QPalette::Highlight);

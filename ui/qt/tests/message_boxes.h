@@ -1,4 +1,6 @@
-// Test helper: answers the program's modal message boxes as a user would.
+// Test helper: answers the program's modal message boxes as a user would,
+// and records each as the contract suite's driver reports it
+// (ui::testing::SeenMessageBox).
 #pragma once
 
 #include <QAbstractButton>
@@ -11,17 +13,11 @@
 
 #include <functional>
 
+#include "ui/testing/driver.h"
+
 namespace testing_support {
 
-struct SeenMessageBox {
-    QString title;
-    QString text;
-    int buttonCount = 0;
-    QString buttonText;
-    bool noIcon = false;  // neither the box nor its button
-    bool applicationModal = false;  // no other window of the program takes input while it is open
-    bool hasOwner = false;
-};
+using ui::testing::SeenMessageBox;
 
 // While alive, watches for message boxes to become the active modal widget,
 // records each one once and presses its OK button after a delay: `delay` ms,
@@ -49,7 +45,7 @@ public:
     [[nodiscard]] QStringList Texts() const {
         QStringList texts;
         for (const SeenMessageBox& box : seen_)
-            texts << box.text;
+            texts << QString::fromStdU16String(box.text);
         return texts;
     }
 
@@ -66,17 +62,20 @@ private:
             return;
         box->setProperty("answered", true);
         SeenMessageBox seen;
-        seen.title = box->windowTitle();
-        seen.text = box->text();
+        seen.caption = box->windowTitle().toStdU16String();
+        seen.text = box->text().toStdU16String();
         seen.buttonCount = static_cast<int>(box->buttons().size());
         QAbstractButton* ok = box->button(QMessageBox::Ok);
         if (ok)
-            seen.buttonText = ok->text();
-        seen.noIcon = box->icon() == QMessageBox::NoIcon && ok && ok->icon().isNull();
-        seen.applicationModal = box->windowModality() == Qt::ApplicationModal;
-        seen.hasOwner = box->parentWidget() != nullptr;
+            seen.buttonText = ok->text().toStdU16String();
+        // An icon of the box's own, or one on its button.
+        seen.icon = box->icon() != QMessageBox::NoIcon || (ok && !ok->icon().isNull());
+        // A modal box, with or without an owner, keeps the input from the
+        // main window while it is open.
+        seen.mainWindowTakesInput = box->windowModality() == Qt::NonModal;
+        seen.owned = box->parentWidget() != nullptr;
         seen_.append(seen);
-        open_.append({box, clock_.elapsed() + delayFor_(seen.text)});
+        open_.append({box, clock_.elapsed() + delayFor_(box->text())});
         if (onOpen_)
             onOpen_(box);
     }

@@ -1,0 +1,179 @@
+// What a test reads from a Win32 control, in the window's own process or
+// from another one: its text, its class, the name and role a screen reader
+// reads, and where the form puts it. Header only; link the win32_probe
+// target.
+#pragma once
+
+#include <windows.h>
+#include <oleacc.h>
+
+#include <string>
+#include <string_view>
+
+#include "ui/form.h"
+
+namespace probe {
+
+// The bound of a message sent to a control: another process's control
+// answers it from its thread's loop, which a busy machine may hold up. It
+// only guards against a hung program.
+inline constexpr UINT kAnswerMs = 60'000;
+
+// ---- texts: the form's (UTF-16), the system's (wide) and a report's (UTF-8)
+
+inline std::wstring Wide(std::u16string_view text) {
+    return std::wstring(text.begin(), text.end());
+}
+
+inline std::u16string FromWide(std::wstring_view text) {
+    return std::u16string(text.begin(), text.end());
+}
+
+inline std::string Utf8(std::wstring_view wide) {
+    if (wide.empty())
+        return {};
+    const int size = static_cast<int>(wide.size());
+    const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+inline std::string Utf8(std::u16string_view text) {
+    return Utf8(Wide(text));
+}
+
+// ---- what a control is and shows
+
+// The control's text as it answers WM_GETTEXT: the whole of it, asked with
+// a message, so that a control of another process answers as well
+// (GetWindowText only reads another process's window caption). Empty when
+// the control does not answer within the bound.
+inline std::wstring TextOf(HWND hwnd) {
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kAnswerMs, &length))
+        return {};
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutW(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+                             kAnswerMs, &copied))
+        return {};
+    text.resize(static_cast<size_t>(copied < length ? copied : length));
+    return text;
+}
+
+// The control's window class: "Edit", "ComboBox", "#32770"...
+inline std::wstring ClassOf(HWND hwnd) {
+    wchar_t name[256] = {};
+    GetClassNameW(hwnd, name, 256);
+    return name;
+}
+
+// Whether the window's class is `name`, compared as the system compares
+// class names, without regard to case.
+inline bool IsClass(HWND hwnd, const wchar_t* name) {
+    return lstrcmpiW(ClassOf(hwnd).c_str(), name) == 0;
+}
+
+// A window for a report: its class and text.
+inline std::string Describe(HWND hwnd) {
+    if (!hwnd)
+        return "nothing";
+    return std::string(GetParent(hwnd) ? "a window " : "a top-level window ") + Utf8(ClassOf(hwnd)) + " \""
+           + Utf8(TextOf(hwnd)) + "\"";
+}
+
+// ---- what a screen reader reads
+
+struct AccessibleRead {
+    HRESULT result = E_FAIL;  // of AccessibleObjectFromWindow
+    std::wstring name;        // empty when the control has none
+    LONG role = -1;           // ROLE_SYSTEM_..., -1 when not told
+    std::wstring roleText;    // the role as the system names it, "?" when not told
+};
+
+// The control's name and role as a screen reader reads them, in this process
+// or from another: its client object (OBJID_CLIENT), asked about itself. COM
+// must be set up on the calling thread.
+inline AccessibleRead ReadAccessible(HWND control) {
+    AccessibleRead read;
+    read.roleText = L"?";
+    IAccessible* object = nullptr;
+    read.result = AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                             reinterpret_cast<void**>(&object));
+    if (FAILED(read.result) || !object)
+        return read;
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    if (object->get_accName(self, &name) == S_OK && name)
+        read.name = name;
+    SysFreeString(name);
+    VARIANT role;
+    VariantInit(&role);
+    if (SUCCEEDED(object->get_accRole(self, &role)) && role.vt == VT_I4) {
+        read.role = role.lVal;
+        wchar_t text[64] = {};
+        if (GetRoleTextW(static_cast<DWORD>(role.lVal), text, 64) > 0)
+            read.roleText = text;
+    }
+    VariantClear(&role);
+    object->Release();
+    return read;
+}
+
+// ---- where the form puts a control
+
+// The control's rectangle as the form places it, in the window's client
+// area (the tab control's coordinates, tab strip included) at 96 dots per
+// inch: its own place within its parent, moved by the places of its parents
+// up to the page or the window. All zero for a name the form does not hold.
+inline ui::Rect FormPlace(std::u16string_view name) {
+    ui::Rect place;
+    bool found = false;
+    std::u16string_view look = name;
+    // The form nests a few levels deep; the bound stops a parent named in a circle.
+    for (int depth = 0; depth < 16 && !look.empty() && look.find(u'.') == std::u16string_view::npos; ++depth) {
+        bool known = false;
+        for (const ui::FormControl& control : ui::FormControls()) {
+            if (control.name != look)
+                continue;
+            place.left += control.place.left;
+            place.top += control.place.top;
+            if (!found) {
+                place.width = control.place.width;
+                place.height = control.place.height;
+            }
+            found = known = true;
+            look = control.parent;
+            break;
+        }
+        if (!known)
+            break;
+    }
+    return found ? place : ui::Rect{};
+}
+
+// The rectangle of FormPlace at `dpi` dots per inch, on the screen, for the
+// window whose client area holds the tab control.
+inline RECT ScreenPlace(HWND window, std::u16string_view name, int dpi) {
+    const ui::Rect place = FormPlace(name);
+    const auto scale = [dpi](int length) { return MulDiv(length, dpi, 96); };
+    RECT rect{scale(place.left), scale(place.top), scale(place.left + place.width), scale(place.top + place.height)};
+    MapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+// Where a window is, in the client coordinates of `reference` (on the
+// screen for HWND_DESKTOP).
+inline RECT RectIn(HWND hwnd, HWND reference) {
+    RECT rect{};
+    GetWindowRect(hwnd, &rect);
+    if (reference != HWND_DESKTOP)
+        MapWindowPoints(HWND_DESKTOP, reference, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+}  // namespace probe
