@@ -451,5 +451,49 @@ TEST_F(Routines, TheLimitMessageCanOpenOverTheStartMessage) {
     EXPECT_EQ(driver->TimerPeriod(u"时钟1"), 0);
 }
 
+// ------------------------------------------------------------------ odd input
+
+// A megabyte typed into every box of the grid: a count followed by a
+// megabyte of words, keywords and titles of a megabyte each, and counts of
+// digits that overflow. (Those are 4096 digits, not a megabyte: Wine's edit
+// control takes minutes over a megabyte of ASCII in a narrow box.)
+// Starting the run and a tick take them; each count reads the number its text
+// starts with, and the keywords and titles stay as they were.
+TEST_F(Routines, AMegabyteInEveryBox) {
+    constexpr size_t kMegabyte = size_t{1} << 20;
+    driver->Build(true);
+    driver->Show();
+    driver->AnswerMessageBoxes(0);
+    const std::u16string digits(4096, u'9');         // reads as an overflow
+    const std::u16string words(kMegabyte / 2, u'词');  // a megabyte in GBK
+    for (int number = 1; number <= 27; ++number) {
+        const std::string digitsOfNumber = std::to_string(number);
+        const std::u16string box = u"编辑框" + std::u16string(digitsOfNumber.begin(), digitsOfNumber.end());
+        driver->Type(box, number % 3 == 0 ? (number == 3 ? u"7" + words : digits) : words);
+    }
+    driver->Click(u"按钮1");
+    ASSERT_TRUE(driver->RunUntil([&] { return !MessageTexts().empty(); }, kWaitMs));
+    EXPECT_EQ(MessageTexts(), std::vector<std::u16string>{kStarted});
+    ui::SetTimerPeriod(u"时钟1", 0);
+    sim::OnClickTick();
+    EXPECT_EQ(driver->Shown(u"编辑框3"), u"8");
+    EXPECT_EQ(driver->Shown(u"编辑框6"), u"inf");
+    EXPECT_EQ(ui::GetControlText(u"编辑框1").size(), kMegabyte);  // keywords and titles untouched
+}
+
+// Texts written through the services may end in a lead byte, hold one before
+// an ASCII byte, or be a megabyte of them: each reads back, and the number
+// before a broken character still counts.
+TEST_F(Routines, CountsWrittenAsBytesThatAreNotWholeCharacters) {
+    driver->Build(true);
+    ui::SetControlText(u"编辑框3", "5\x81");
+    ui::SetControlText(u"编辑框6", "\x81" "9");
+    ui::SetControlText(u"编辑框9", std::string(size_t{1} << 20, '\xB1'));
+    sim::OnClickTick();
+    EXPECT_EQ(ui::GetControlText(u"编辑框3"), "6");
+    EXPECT_EQ(ui::GetControlText(u"编辑框9"), "1");
+    EXPECT_FALSE(ui::GetControlText(u"编辑框6").empty());
+}
+
 }  // namespace
 }  // namespace contract
