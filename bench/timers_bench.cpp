@@ -15,6 +15,7 @@
 #include "ui/control_services.h"
 #include "ui/qt/edit_box.h"
 #include "ui/qt/controls.h"
+#include "ui/qt/form_timer.h"
 #include "ui/qt/main_window.h"
 
 int main(int argc, char** argv) {

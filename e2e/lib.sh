@@ -23,73 +23,89 @@ WINDOW=
 fail() { echo "FAIL: $*" >&2; exit 1; }
 pass() { echo "ok: $*"; }
 
+# The desktop: Xvfb with openbox, and the accessibility bus, their logs in
+# the test's directory.
+# shellcheck source=scripts/desktop.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/desktop.sh"
+DESKTOP_DIR=$WORK
+DESKTOP_WAIT_SECONDS=$COLD_START_SECONDS
+
 # wait_until SECONDS WHAT [LOG...] -- COMMAND...
 # Runs COMMAND until it succeeds. After SECONDS it says what it waited for,
 # prints the logs of the helpers that should have made it happen, and fails.
 wait_until() {
-    local seconds=$1 what=$2 logs=()
-    shift 2
-    while [ "$1" != -- ]; do
-        logs+=("$1")
-        shift
-    done
-    shift
-    local deadline=$((SECONDS + seconds))
-    until "$@" 2>/dev/null; do
-        if [ "$SECONDS" -ge "$deadline" ]; then
-            echo "waited ${seconds} s for $what" >&2
-            local log
-            for log in "${logs[@]}"; do
-                echo "--- $log:" >&2
-                cat "$log" >&2 2>/dev/null || echo "(no log)" >&2
-            done
-            fail "$what"
-        fi
-        sleep 0.05
-    done
+    local what=$2
+    desktop_wait "$@" || fail "$what"
 }
 
-cleanup() {
-    [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
-    [ -n "${ENGINE_PID:-}" ] && kill "$ENGINE_PID" 2>/dev/null || true
-    [ -n "${IBUS_PID:-}" ] && kill "$IBUS_PID" 2>/dev/null || true
-    [ -n "${ATSPI_PID:-}" ] && kill "$ATSPI_PID" 2>/dev/null || true
-    [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null || true
-    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
+# Commands to run when the test ends, before the desktop goes: at_exit COMMAND.
+EXIT_HOOKS=()
+at_exit() { EXIT_HOOKS+=("$1"); }
+
+# When the test ends: the program, if it still runs, and every helper are
+# ended. A program that ended by itself with an exit code other than 0 fails
+# the test; then, or when the test failed anyway, the program's error output
+# is printed.
+on_exit() {
+    local status=$1 hook
+    set +e
+    if [ -n "$APP_PID" ]; then
+        local code=0
+        if program_ended; then
+            wait "$APP_PID" || code=$?
+            if [ "$code" -ne 0 ]; then
+                echo "FAIL: the program ended by itself with $(describe_exit "$code") while the test still used it" >&2
+                status=1
+            fi
+        else
+            kill "$APP_PID" 2>/dev/null
+            wait "$APP_PID" 2>/dev/null
+        fi
+        APP_PID=
+        [ "$status" -ne 0 ] && print_program_errors
+    fi
+    for hook in "${EXIT_HOOKS[@]}"; do
+        eval "$hook"
+    done
+    [ -n "${ENGINE_PID:-}" ] && kill "$ENGINE_PID" 2>/dev/null
+    [ -n "${IBUS_PID:-}" ] && kill "$IBUS_PID" 2>/dev/null
+    desktop_stop
     rm -rf "$WORK"
+    exit "$status"
 }
-trap cleanup EXIT
+trap 'on_exit $?' EXIT
 
 # Starts Xvfb on a free display (of the size given, or the default) and
 # openbox on it, and waits until the window manager runs.
 start_desktop() {
-    exec 3<> "$WORK/displayfd"
-    Xvfb -displayfd 3 -screen 0 "${1:-${SCREEN_WIDTH}x${SCREEN_HEIGHT}}x24" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    wait_until "$COLD_START_SECONDS" "Xvfb to start" "$WORK/xvfb.log" -- test -s "$WORK/displayfd"
-    DISPLAY=":$(head -n1 "$WORK/displayfd")"
-    export DISPLAY
-    openbox >"$WORK/openbox.log" 2>&1 &
-    WM_PID=$!
-    wait_until "$COLD_START_SECONDS" "openbox to start on $DISPLAY" "$WORK/openbox.log" "$WORK/xvfb.log" -- \
-        window_manager_runs
-}
-
-window_manager_runs() {
-    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'
+    desktop_start "${1:-${SCREEN_WIDTH}x${SCREEN_HEIGHT}}" || fail "the desktop did not come up"
 }
 
 # Starts the accessibility bus (inside a D-Bus session: source
 # in_dbus_session.sh first), waits until it answers, and has Qt programs join it.
 start_accessibility_bus() {
-    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$WORK/atspi.log" 2>&1 &
-    ATSPI_PID=$!
-    wait_until "$COLD_START_SECONDS" "the accessibility bus to start" "$WORK/atspi.log" -- accessibility_bus_runs
-    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
+    desktop_start_accessibility_bus || fail "the accessibility bus did not come up"
 }
 
-accessibility_bus_runs() {
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress | grep -q unix:
+# "exit code N", or the signal that ended a process, from the status `wait` gave.
+describe_exit() {
+    if [ "$1" -gt 128 ]; then
+        echo "signal $(($1 - 128)) (SIG$(kill -l "$(($1 - 128))" 2>/dev/null || echo '?'))"
+    else
+        echo "exit code $1"
+    fi
+}
+
+# What the program wrote to its error output (a sanitizer's report, a Qt
+# warning, a crash's last words).
+print_program_errors() {
+    echo "--- the program's error output:" >&2
+    if [ -s "$WORK/program.err" ]; then
+        cat "$WORK/program.err" >&2
+    else
+        echo "(nothing)" >&2
+    fi
+    echo "---" >&2
 }
 
 # Starts the program and waits for its window to be mapped and framed; sets
@@ -100,7 +116,15 @@ start_program() {
     APP_PID=$!
     WINDOW=
     wait_until "$COLD_START_SECONDS" "the program's window (the program $(program_state))" \
-        "$WORK/program.out" "$WORK/program.err" -- find_window
+        "$WORK/program.out" "$WORK/program.err" -- window_or_end
+    if [ -z "$WINDOW" ]; then
+        local code=0
+        wait "$APP_PID" || code=$?
+        APP_PID=
+        echo "the program ended with $(describe_exit "$code") before its window was shown" >&2
+        print_program_errors
+        fail "the program's window did not appear"
+    fi
     wait_until "$WAIT_SECONDS" "openbox to frame the window" "$WORK/openbox.log" -- \
         sh -c "xprop -id '$WINDOW' _NET_FRAME_EXTENTS | grep -q ="
 }
@@ -113,6 +137,10 @@ find_window() {
     [ -n "$WINDOW" ]
 }
 
+window_or_end() {
+    find_window || program_ended
+}
+
 program_state() {
     kill -0 "$APP_PID" 2>/dev/null && echo "still running" || echo "has ended"
 }
@@ -123,11 +151,16 @@ program_ended() {
 
 # Waits for the program to end and sets EXIT_CODE to its exit code. Runs in
 # the test's own shell, the program's parent, so that `wait` sees its status.
+# An exit code other than 0 comes with the program's error output.
 wait_exit() {
     wait_until "$WAIT_SECONDS" "the program to end" "$WORK/program.out" "$WORK/program.err" -- program_ended
     EXIT_CODE=0
     wait "$APP_PID" || EXIT_CODE=$?
     APP_PID=
+    if [ "$EXIT_CODE" -ne 0 ]; then
+        echo "the program ended with $(describe_exit "$EXIT_CODE")" >&2
+        print_program_errors
+    fi
 }
 
 # Client-area coordinates of a point of the form, in the tab control's
@@ -232,7 +265,7 @@ CONF
         --log-level 4 --communication-method unix_socket --socket-path "$socket" \
         --pid-file "$WORK/speechd.pid" >"$WORK/speechd.out" 2>&1 &
     SPEECHD_PID=$!
-    trap 'stop_screen_reader; cleanup' EXIT
+    at_exit stop_screen_reader
     wait_until "$COLD_START_SECONDS" "speech-dispatcher to listen on $socket" "$WORK/speechd.out" \
         "$WORK/speechd-log/speech-dispatcher.log" -- test -S "$socket"
 }
@@ -260,7 +293,7 @@ PY
     env LANG=C.UTF-8 LC_ALL=C.UTF-8 LANGUAGE= "${namespace[@]}" orca --debug-file="$ORCA_DEBUG_LOG" \
         >"$WORK/orca.out" 2>&1 &
     ORCA_PID=$!
-    trap 'stop_screen_reader; cleanup' EXIT
+    at_exit stop_screen_reader
     wait_until "$COLD_START_SECONDS" "Orca to say it is on" "$WORK/orca.out" -- \
         grep -q "SPEECH OUTPUT: 'Screen reader on" "$ORCA_DEBUG_LOG"
 }

@@ -144,8 +144,7 @@ if [ "$(id -u)" -eq 0 ] && ! dpkg-query -W qorvane-seo >/dev/null 2>&1; then
     # own lock may be held by someone else's apt for a while.
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=600 "$deb" >"$WORK/apt.log" 2>&1 ||
         fail "apt-get install failed: $(cat "$WORK/apt.log")"
-    trap 'DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq -o DPkg::Lock::Timeout=600 qorvane-seo >/dev/null 2>&1
-          cleanup' EXIT
+    at_exit 'DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq -o DPkg::Lock::Timeout=600 qorvane-seo >/dev/null 2>&1'
     PROGRAM=/usr/bin/qorvane-seo
     [ "$(LANGUAGE= LC_ALL=zh_CN.UTF-8 man -w qorvane-seo)" = /usr/share/man/zh_CN/man1/qorvane-seo.1.gz ] ||
         fail "man under zh_CN finds $(LC_ALL=zh_CN.UTF-8 man -w qorvane-seo)"

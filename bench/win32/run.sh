@@ -3,10 +3,11 @@
 # to window shown and peak memory against a bare window of the same size, in
 # alternating rounds; the loading run from outside and in process; a megabyte
 # in an edit box.
-#   bench/win32/run.sh [rounds]     (after scripts/test-windows.sh has built build-windows)
+#   bench/win32/run.sh [rounds]     (after scripts/test-windows.sh has built build-windows;
+#                                    WINDOWS_BUILD_DIR names another Windows build)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-BUILD_DIR=$PWD/build-windows
+BUILD_DIR=$(cd "${WINDOWS_BUILD_DIR:-build-windows}" 2>/dev/null && pwd) || BUILD_DIR=$PWD/build-windows
 [ -x "$BUILD_DIR/bin/bench_startup.exe" ] || { echo "build the Windows program first: scripts/test-windows.sh" >&2; exit 1; }
 # shellcheck source=scripts/wine-session.sh
 source scripts/wine-session.sh
@@ -15,7 +16,7 @@ start_wine_session
 # The Linux program's loading run on the same desktop, to print beside the
 # Windows one, when its benchmark is built (bench/run.sh or the test build).
 LINUX_LOADING_MS=
-for timers in build-bench/bench/bench_timers build/bench/bench_timers; do
+for timers in "${BENCH_BUILD_DIR:-build-bench}/bench/bench_timers" build/bench/bench_timers; do
     [ -x "$timers" ] || continue
     LINUX_LOADING_MS=$("$timers" 9 | sed -n 's/^loading run: window shown to list filled, median \([0-9.]*\) ms.*/\1/p')
     break
