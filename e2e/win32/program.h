@@ -1,0 +1,222 @@
+// The program under test, qorvane-seo.exe, driven from another process as a
+// user drives it: started beside this driver, its window found by its title,
+// its controls found where they are on screen, keys and clicks sent, texts,
+// list rows and tab titles read from its process, message boxes answered, and
+// its end awaited with its exit code. What it writes to its error output is
+// kept, and printed whenever it ends otherwise than expected.
+//
+// Every wait is for an event (a window, a box, the focus, a text, the
+// process's end), polled with a generous bound that only guards against a
+// hang; a wait that runs out says what it waited for and what it saw.
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/win32/testing/probe.h"
+
+namespace e2e {
+
+using probe::ClassOf;
+using probe::TextOf;
+using probe::Utf8;
+using probe::Wide;
+
+// The bound of every wait for an event: long enough for a machine busy with
+// other work, short of a test's own time limit. The program's first start in
+// a fresh prefix gets longer.
+constexpr int kWaitMs = 60'000;
+constexpr int kColdStartMs = 180'000;
+
+// Prints a check's outcome; a failed one is counted.
+void Check(bool ok, const std::string& what);
+// The checks that failed so far.
+int Failures();
+
+// Ends the driver on a failure it cannot go on from. A program still running
+// has its error output printed and is ended.
+[[noreturn]] void Fatal(const std::string& what);
+
+// The screen's dots per inch, read once at the start, and a length of the
+// form (at 96 dots per inch) at that resolution.
+void ReadDpi();
+int Dpi();
+int Scale(int length);
+
+int64_t NowMs();
+
+// Polls `done` until it holds; false when `timeoutMs` ran out first, after
+// saying what was awaited. Meanwhile this thread's messages are handled. A
+// program that ends meanwhile ends the driver, with its error output.
+bool WaitFor(const std::function<bool()>& done, const std::string& what, int timeoutMs = kWaitMs);
+
+// Memory in the program's process, for the list and tab messages that pass
+// structures by pointer.
+class RemoteBuffer {
+public:
+    RemoteBuffer(DWORD pid, size_t size);
+    ~RemoteBuffer();
+    RemoteBuffer(const RemoteBuffer&) = delete;
+    RemoteBuffer& operator=(const RemoteBuffer&) = delete;
+    char* At(size_t offset) const { return static_cast<char*>(address_) + offset; }
+    void Write(size_t offset, const void* data, size_t size) const;
+    void Read(size_t offset, void* data, size_t size) const;
+
+private:
+    HANDLE process_ = nullptr;
+    void* address_ = nullptr;
+};
+
+// The colours of a rectangle of the screen as the user sees it (0xRRGGBB),
+// read back from the display.
+class ScreenCapture {
+public:
+    explicit ScreenCapture(RECT rect);
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    uint32_t At(int x, int y) const {
+        return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] & 0xFFFFFF;
+    }
+
+private:
+    int width_;
+    int height_;
+    std::vector<uint32_t> pixels_;
+};
+
+// A colour for a report: #RRGGBB.
+std::string Hex(uint32_t colour);
+
+class Program {
+public:
+    Program() = default;
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+    // A program still running here was left by a scenario that went wrong:
+    // its error output is printed and it is ended.
+    ~Program();
+
+    // Starts qorvane-seo.exe from beside this driver, its error output kept
+    // in a file, and waits for its window to be shown.
+    void Start();
+
+    HWND Window() const { return window_; }
+    DWORD Pid() const { return info_.dwProcessId; }
+
+    // Where the form puts a control, on the screen.
+    RECT Place(std::u16string_view name) const;
+    // The control of the form with this name, found where it is on screen.
+    HWND At(std::u16string_view name) const;
+
+    HWND Tabs() const { return FindWindowExW(window_, nullptr, WC_TABCONTROLW, nullptr); }
+    // The page picked in the tab control, read from the other process.
+    int CurrentPage() const { return static_cast<int>(SendMessageW(Tabs(), TCM_GETCURSEL, 0, 0)); }
+    // The pages: the tab control's child windows.
+    std::vector<HWND> PageWindows() const;
+    std::vector<std::wstring> TabTitles() const;
+    // The tab of page `index`, in the tab control's coordinates, read from
+    // the other process.
+    RECT TabRect(int index) const;
+    // Clicks the tab of page `index` with the mouse, and waits until the
+    // page's first control is on screen.
+    void PickPage(int index) const;
+
+    std::wstring Cell(HWND list, int row, int column) const;
+
+    // The text of an item of a control in the program's process: the item
+    // (a TCITEMW or LVITEMW) and a buffer for its text are placed there, and
+    // `message` fills the text in.
+    template <typename Item>
+    std::wstring ItemText(HWND control, UINT message, WPARAM index, Item item) const {
+        RemoteBuffer remote(Pid(), 4096);
+        item.pszText = reinterpret_cast<wchar_t*>(remote.At(1024));
+        item.cchTextMax = 256;
+        remote.Write(0, &item, sizeof item);
+        SendMessageW(control, message, index, reinterpret_cast<LPARAM>(remote.At(0)));
+        wchar_t text[256] = {};
+        remote.Read(1024, text, sizeof text - sizeof(wchar_t));
+        return text;
+    }
+
+    // ---- input posted to a control
+
+    // Types text into a box with character messages: one per UTF-16 unit.
+    void Type(HWND box, const std::wstring& text) const;
+    void PressKey(HWND target, WPARAM key) const;
+
+    // ---- input as the keyboard and the mouse give it: to the window with
+    // the focus, and to the window under the pointer.
+
+    static void Key(WORD key);
+    static void KeyText(const std::wstring& text);
+    // Keys held down together: pressed in this order, the last one then
+    // released first, as a hand on the keyboard does.
+    static void Chord(const std::vector<WORD>& keys);
+    static INPUT KeyInput(WORD key, DWORD flags);
+    // A left click in the middle of a window.
+    static void Click(HWND hwnd);
+
+    // ---- the program's input state, as the system keeps it for its thread
+
+    GUITHREADINFO Input() const;
+    // What a window is, for a report: the form's name of a control of page
+    // 1, or its class and text.
+    std::string Describe(HWND hwnd) const;
+    std::string DescribeInput() const;
+    // Waits until `active` is the program's active window and `focus` has
+    // the keyboard focus; checks that it came.
+    void ExpectFocus(HWND active, HWND focus, const std::string& what) const;
+    void ExpectFocus(HWND focus, const std::string& what) const { ExpectFocus(window_, focus, what); }
+
+    // ---- message boxes
+
+    // The open message box of the program that shows `text` (any text when
+    // empty), or null.
+    HWND MessageBox(const std::wstring& text = {}) const;
+    // Waits for the box that shows `expected` to open and to take the
+    // keyboard, with its button renamed; checks what it shows. Null when it
+    // did not come.
+    HWND ExpectMessageBox(const std::wstring& expected) const;
+    // Waits until a box is gone and the program has finished handling its
+    // close: a message sent to its thread is answered only from its loop.
+    void ExpectClosed(HWND box, const std::string& how) const;
+    // Waits for a message box, checks it and presses its one button.
+    void AnswerMessageBox(const std::wstring& expected) const;
+
+    // ---- painting
+
+    // Waits until the program has painted everything: no window of it is
+    // left with a part to paint, and its thread, gone idle since, has put
+    // its paint on the screen.
+    bool WaitUntilPainted() const;
+
+    // ---- the end
+
+    // Waits for the process to end; returns its exit code. An exit code
+    // other than 0 comes with the program's error output; a program that
+    // does not end has it printed, is ended, and ends the driver.
+    DWORD Finish();
+
+    // Whether the process has ended.
+    bool Ended() const;
+    // Says how the program ended (or that it still runs), with what it wrote
+    // to its error output and the windows it has open.
+    void Report(const std::string& what) const;
+    // Ends the program after a failure, with a report; the driver goes on.
+    void Abandon(const std::string& why);
+
+private:
+    void Close();
+
+    PROCESS_INFORMATION info_{};
+    HWND window_ = nullptr;
+    std::wstring errorFile_;  // the program's error output
+};
+
+}  // namespace e2e

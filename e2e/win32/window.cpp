@@ -1,0 +1,81 @@
+// window: the frame, place, size and pages, and the border of every edit
+// box of page 1 on screen (at the prefix's dots per inch).
+#include <cstdlib>
+
+#include "e2e/win32/program.h"
+#include "e2e/win32/scenarios.h"
+
+namespace e2e {
+
+namespace {
+
+// The border of an edit box on screen: its top rows have the colours of its
+// left column and its bottom rows those of its right column, all along, so
+// nothing drawn after the box (a group box's frame or face) covers it.
+void CheckEditBorder(const Program& program, std::u16string_view name) {
+    const std::string label = Utf8(name);
+    HWND box = program.At(name);
+    RECT rect{};
+    GetWindowRect(box, &rect);
+    const ScreenCapture shot(rect);
+    const int w = shot.Width();
+    const int h = shot.Height();
+    std::string wrong;
+    for (int depth = 0; depth < 2 && wrong.empty(); ++depth) {
+        const uint32_t top = shot.At(depth, h / 2);
+        const uint32_t bottom = shot.At(w - 1 - depth, h / 2);
+        for (int x = 2; x < w - 2 && wrong.empty(); ++x) {
+            if (shot.At(x, depth) != top)
+                wrong = "row " + std::to_string(depth) + " at x " + std::to_string(x) + " is " + Hex(shot.At(x, depth))
+                        + ", its left edge " + Hex(top);
+            else if (shot.At(x, h - 1 - depth) != bottom)
+                wrong = "row " + std::to_string(h - 1 - depth) + " at x " + std::to_string(x) + " is "
+                        + Hex(shot.At(x, h - 1 - depth)) + ", its right edge " + Hex(bottom);
+        }
+    }
+    Check(wrong.empty(), label + ": its border on screen is whole at " + std::to_string(Dpi()) + " dpi"
+                             + (wrong.empty() ? "" : " (" + wrong + ")"));
+}
+
+}  // namespace
+
+void ScenarioWindow() {
+    Program program;
+    program.Start();
+    HWND window = program.Window();
+    const LONG style = GetWindowLongW(window, GWL_STYLE);
+    Check((style & WS_MINIMIZEBOX) && !(style & WS_MAXIMIZEBOX) && !(style & WS_THICKFRAME) && (style & WS_SYSMENU),
+          "fixed frame with a minimise button, no maximise button");
+    RECT client{};
+    GetClientRect(window, &client);
+    Check(client.right == Scale(720) && client.bottom == Scale(448),
+          "client area " + std::to_string(client.right) + "x" + std::to_string(client.bottom) + " at " + std::to_string(Dpi())
+              + " dpi");
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    const int left = (GetSystemMetrics(SM_CXSCREEN) - Scale(723)) / 2;
+    const int top = (GetSystemMetrics(SM_CYSCREEN) - Scale(490)) / 2;
+    Check(std::abs(frame.left - left) <= 1 && std::abs(frame.top - top) <= 1,
+          "placed at " + std::to_string(frame.left) + "," + std::to_string(frame.top) + ", centred by the rule at "
+              + std::to_string(left) + "," + std::to_string(top));
+    const std::vector<std::wstring> titles = program.TabTitles();
+    Check(titles == std::vector<std::wstring>{L"软件说明", L"全国代理IP", L"设置", L"留言"}, "the four page titles");
+    HWND keyword = program.At(u"编辑框1");
+    RECT box{};
+    GetWindowRect(keyword, &box);
+    Check(box.right - box.left == Scale(104) && box.bottom - box.top == Scale(24), "编辑框1 scales with the screen");
+    Check(TextOf(program.At(u"编辑框3")) == L"0" && TextOf(program.At(u"组合框1")) == L"xp"
+              && TextOf(program.At(u"组合框2")) == L"一词一换" && TextOf(program.At(u"组合框4")).empty(),
+          "initial texts of the grid and the combo boxes");
+    // Every edit box of page 1 as painted at start-up: the group boxes that
+    // hold them paint nothing over them.
+    Check(program.WaitUntilPainted(), "the window is painted");
+    for (const ui::FormControl& control : ui::FormControls()) {
+        if (control.kind == ui::Kind::EditBox && !control.hidden)
+            CheckEditBorder(program, control.name);
+    }
+    SendMessageW(window, WM_CLOSE, 0, 0);
+    Check(program.Finish() == 0, "closed with its close box: exit code 0");
+}
+
+}  // namespace e2e
