@@ -61,6 +61,15 @@ std::optional<ProxyLine> ParseProxyLine(const std::string& line) {
 
 class Routines : public ContractTest {
 protected:
+    // A window of its own for one case of a table, as the program shows it,
+    // its message boxes answered at once.
+    void StartAfresh() {
+        driver = ui::testing::MakeDriver();
+        driver->Build(true);
+        driver->Show();
+        driver->AnswerMessageBoxes(0);
+    }
+
     std::vector<std::u16string> MessageTexts() {
         std::vector<std::u16string> texts;
         for (const ui::testing::SeenMessageBox& box : driver->SeenMessageBoxes())
@@ -223,10 +232,7 @@ const GridCase kGrids[] = {
 TEST_F(Routines, StartChecksTheGrid) {
     for (const GridCase& grid : kGrids) {
         SCOPED_TRACE(grid.what);
-        driver = ui::testing::MakeDriver();
-        driver->Build(true);
-        driver->Show();
-        driver->AnswerMessageBoxes(0);
+        StartAfresh();
         if (grid.box)
             driver->Type(grid.box, grid.typed);
         driver->Click(u"按钮1");
@@ -311,10 +317,7 @@ const LimitCase kLimits[] = {
 TEST_F(Routines, TheDailyLimitHoldsRowOneToFifty) {
     for (const LimitCase& limit : kLimits) {
         SCOPED_TRACE(limit.what);
-        driver = ui::testing::MakeDriver();
-        driver->Build(true);
-        driver->Show();
-        driver->AnswerMessageBoxes(0);
+        StartAfresh();
         driver->Type(u"编辑框3", limit.rowOne);
         driver->Type(u"编辑框6", u"100");  // only row 1 is held to the limit
         ui::SetTimerPeriod(u"时钟1", 1000);
