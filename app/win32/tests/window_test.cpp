@@ -16,6 +16,7 @@
 #include "ui/form.h"
 #include "ui/testing/waits.h"
 #include "ui/win32/main_window.h"
+#include "ui/win32/testing/probe.h"
 
 namespace {
 
@@ -24,30 +25,15 @@ using ui::win32::MainWindow;
 
 using ui::testing::kWaitMs;
 
-// IAccessible's id, named here: both uuid and oleacc define IID_IAccessible.
-constexpr IID kAccessibleInterface = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
-
-std::wstring Wide(std::u16string_view text) {
-    return std::wstring(text.begin(), text.end());
-}
+using probe::ClassOf;
+using probe::TextOf;
+using probe::Wide;
 
 std::string Ascii(std::u16string_view text) {
     std::string out;
     for (char16_t c : text)
         out += c < 0x80 ? static_cast<char>(c) : '#';
     return out + " (" + std::to_string(text.size()) + " units)";
-}
-
-std::wstring ClassOf(HWND hwnd) {
-    wchar_t name[64] = {};
-    GetClassNameW(hwnd, name, 64);
-    return name;
-}
-
-std::wstring TextOf(HWND hwnd) {
-    wchar_t text[256] = {};
-    GetWindowTextW(hwnd, text, 256);
-    return text;
 }
 
 class Window : public ::testing::Test {
@@ -236,23 +222,10 @@ TEST_F(Window, ControlsSitWhereTheFormPutsThem) {
             continue;
         SCOPED_TRACE(Ascii(control.name));
         // The place in the tab control's coordinates, through the parents.
-        int left = control.place.left;
-        int top = control.place.top;
-        for (std::u16string_view parent = control.parent; parent.find(u'.') == std::u16string_view::npos && !parent.empty();) {
-            for (const ui::FormControl& outer : ui::FormControls()) {
-                if (outer.name == parent) {
-                    left += outer.place.left;
-                    top += outer.place.top;
-                    parent = outer.parent;
-                    break;
-                }
-            }
-        }
-        RECT rect{};
-        GetWindowRect(Control(control.name), &rect);
-        MapWindowPoints(HWND_DESKTOP, tabs, reinterpret_cast<POINT*>(&rect), 2);
-        EXPECT_EQ(rect.left, window->Scale(left));
-        EXPECT_EQ(rect.top, window->Scale(top));
+        const ui::Rect place = probe::FormPlace(control.name);
+        const RECT rect = probe::RectIn(Control(control.name), tabs);
+        EXPECT_EQ(rect.left, window->Scale(place.left));
+        EXPECT_EQ(rect.top, window->Scale(place.top));
         if (control.kind != Kind::TransLabel) {
             EXPECT_EQ(rect.right - rect.left, window->Scale(control.place.width));
         } else {  // a label may widen to its caption
@@ -359,18 +332,18 @@ TEST_F(Window, TheProxyListIsAReportWithHotTracking) {
 
 TEST_F(Window, PickingATabShowsThatPageAloneAndTheHiddenControlsNever) {
     ShowAndWait();
-    struct Probe {
+    struct OnPage {
         const char16_t* name;
         int page;  // the page it shows on, or -1 for never
     };
-    const Probe probes[] = {{u"编辑框1", 0}, {u"分组框4", 0}, {u"按钮2", 0},   {u"透明标签33", 0},
+    const OnPage shown[] = {{u"编辑框1", 0}, {u"分组框4", 0}, {u"按钮2", 0},   {u"透明标签33", 0},
                             {u"超级列表框1", 1}, {u"按钮3", -1}, {u"编辑框__5", -1}, {u"标签__1", -1}};
     for (int page : {1, 2, 3, 0, 1, 0}) {
         window->SelectPage(page);
         Drain();
         EXPECT_EQ(window->CurrentPage(), page);
-        for (const Probe& probe : probes)
-            EXPECT_EQ(IsWindowVisible(Control(probe.name)) != FALSE, probe.page == page) << Ascii(probe.name) << " on page " << page;
+        for (const OnPage& control : shown)
+            EXPECT_EQ(IsWindowVisible(Control(control.name)) != FALSE, control.page == page) << Ascii(control.name) << " on page " << page;
     }
 }
 
@@ -381,27 +354,24 @@ TEST_F(Window, ControlsHaveTheirAccessibleNames) {
     for (const ui::AccessibleName& accessible : ui::AccessibleNames()) {
         SCOPED_TRACE(Ascii(accessible.control));
         HWND control = Control(accessible.control);
-        IAccessible* object = nullptr;
-        ASSERT_TRUE(SUCCEEDED(AccessibleObjectFromWindow(control, OBJID_CLIENT, kAccessibleInterface,
-                                                         reinterpret_cast<void**>(&object))));
+        const probe::AccessibleRead read = probe::ReadAccessible(control);
+        ASSERT_TRUE(SUCCEEDED(read.result));
+        EXPECT_EQ(read.name, Wide(accessible.name));
         IAccessible* standard = nullptr;
-        ASSERT_TRUE(SUCCEEDED(CreateStdAccessibleObject(control, OBJID_CLIENT, kAccessibleInterface,
+        ASSERT_TRUE(SUCCEEDED(CreateStdAccessibleObject(control, OBJID_CLIENT, __uuidof(IAccessible),
                                                         reinterpret_cast<void**>(&standard))));
         VARIANT self;
         VariantInit(&self);
         self.vt = VT_I4;
         self.lVal = CHILDID_SELF;
-        BSTR name = nullptr;
-        EXPECT_EQ(object->get_accName(self, &name), S_OK);
-        EXPECT_EQ(std::wstring(name ? name : L""), Wide(accessible.name));
-        SysFreeString(name);
-        VARIANT role;
         VARIANT standardRole;
-        VariantInit(&role);
         VariantInit(&standardRole);
-        EXPECT_EQ(object->get_accRole(self, &role), standard->get_accRole(self, &standardRole));
-        EXPECT_EQ(role.vt, VT_I4);
-        EXPECT_EQ(role.lVal, standardRole.lVal);
+        ASSERT_EQ(standard->get_accRole(self, &standardRole), S_OK);
+        EXPECT_EQ(standardRole.vt, VT_I4);
+        EXPECT_EQ(read.role, standardRole.lVal);
+        IAccessible* object = nullptr;
+        ASSERT_TRUE(SUCCEEDED(AccessibleObjectFromWindow(control, OBJID_CLIENT, __uuidof(IAccessible),
+                                                         reinterpret_cast<void**>(&object))));
         HWND answering = nullptr;
         EXPECT_EQ(WindowFromAccessibleObject(object, &answering), S_OK);
         EXPECT_EQ(answering, control);
