@@ -15,6 +15,9 @@
 //                           Ctrl+PageUp from every kind of control and from the empty pages:
 //                           the page shown, the focus, what a screen reader hears, Tab after
 //                           a turn, and the arrows on the tab strip
+//   e2e_driver random_input a random session of keys, clicks, typed and pasted text and
+//                           message boxes answered, then Esc: the program never ends on the
+//                           way and ends at Esc with 0 (QORVANE_RANDOM_SEED, QORVANE_RANDOM_STEPS)
 //   e2e_driver tour DIR     shows each page in turn for a screenshot: writes DIR\pageN.ready
 //                           and waits for DIR\pageN.done
 //
@@ -44,6 +47,7 @@ const Scenario kScenarios[] = {
     {L"minimise", e2e::ScenarioMinimise},
     {L"accessibility", e2e::ScenarioAccessibility},
     {L"pages", e2e::ScenarioPages},
+    {L"random_input", e2e::ScenarioRandomInput},
 };
 
 }  // namespace

@@ -386,9 +386,10 @@ INPUT Program::KeyInput(WORD key, DWORD flags) {
     INPUT input{};
     input.type = INPUT_KEYBOARD;
     input.ki.wVk = key;
-    // Page Up, Page Down and the arrows of their own block are extended keys.
+    // The keys of the block above the arrows (Insert, Delete, Home, End, Page
+    // Up, Page Down) and the arrows of their own block are extended keys.
     const bool extended = key == VK_PRIOR || key == VK_NEXT || key == VK_LEFT || key == VK_RIGHT || key == VK_UP
-                          || key == VK_DOWN;
+                          || key == VK_DOWN || key == VK_HOME || key == VK_END || key == VK_INSERT || key == VK_DELETE;
     input.ki.dwFlags = flags | (extended ? KEYEVENTF_EXTENDEDKEY : 0);
     return input;
 }
@@ -396,7 +397,11 @@ INPUT Program::KeyInput(WORD key, DWORD flags) {
 void Program::Click(HWND hwnd) {
     RECT rect{};
     GetWindowRect(hwnd, &rect);
-    SetCursorPos((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    ClickAt(POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+}
+
+void Program::ClickAt(POINT point) {
+    SetCursorPos(point.x, point.y);
     INPUT input[2]{};
     input[0].type = INPUT_MOUSE;
     input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;

@@ -28,11 +28,10 @@ using probe::TextOf;
 using probe::Utf8;
 using probe::Wide;
 
-// The bound of every wait for an event: long enough for a machine busy with
-// other work, short of a test's own time limit. The program's first start in
-// a fresh prefix gets longer.
-constexpr int kWaitMs = 60'000;
-constexpr int kColdStartMs = 180'000;
+// The bound of every wait for an event is the tests' own (ui/testing/waits.h).
+// The program's first start in a fresh prefix gets three times as long.
+using ui::testing::kWaitMs;
+constexpr int kColdStartMs = 3 * kWaitMs;
 
 // Prints a check's outcome; a failed one is counted.
 void Check(bool ok, const std::string& what);
@@ -161,6 +160,8 @@ public:
     static INPUT KeyInput(WORD key, DWORD flags);
     // A left click in the middle of a window.
     static void Click(HWND hwnd);
+    // A left click at a point of the screen.
+    static void ClickAt(POINT point);
 
     // ---- the program's input state, as the system keeps it for its thread
 

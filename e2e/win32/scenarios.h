@@ -13,6 +13,7 @@ void ScenarioFocus();
 void ScenarioMinimise();
 void ScenarioAccessibility();
 void ScenarioPages();
+void ScenarioRandomInput();
 void ScenarioTour(const std::wstring& directory);
 
 }  // namespace e2e

@@ -11,13 +11,14 @@
 #include <string_view>
 
 #include "ui/form.h"
+#include "ui/testing/waits.h"
 
 namespace probe {
 
 // The bound of a message sent to a control: another process's control
 // answers it from its thread's loop, which a busy machine may hold up. It
 // only guards against a hung program.
-inline constexpr UINT kAnswerMs = 60'000;
+inline constexpr UINT kAnswerMs = ui::testing::kWaitMs;
 
 // ---- texts: the form's (UTF-16), the system's (wide) and a report's (UTF-8)
 
