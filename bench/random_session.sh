@@ -15,11 +15,14 @@ seeds=("$@")
 [ ${#seeds[@]} -gt 0 ] || seeds=(1 2 3)
 failed=0
 
+# run WHAT COMMAND...: a session; it passes when COMMAND ends with 0 having
+# run a test (a filter or a name that matches nothing is a failure).
 run() {
     local what=$1
     shift
     local started=$SECONDS
-    if "$@" >"$root/build/random-session.log" 2>&1; then
+    if "$@" >"$root/build/random-session.log" 2>&1 \
+        && grep -qE '^\[  PASSED  \] 1 test|^100% tests passed, 0 tests failed out of 1$' "$root/build/random-session.log"; then
         echo "ok   $what ($((SECONDS - started)) s)"
     else
         echo "FAIL $what ($((SECONDS - started)) s); its output:"
