@@ -162,8 +162,18 @@ public:
 
     bool Restore() override {
         HWND window = window_->Hwnd();
-        PostMessageW(window, WM_SYSCOMMAND, SC_RESTORE, 0);
-        return RunUntil([&] { return !IsIconic(window) && IsWindowVisible(window) && GetActiveWindow() == window; }, kWaitMs);
+        const auto restored = [&] { return !IsIconic(window) && IsWindowVisible(window) && GetActiveWindow() == window; };
+        // Under Wine the window manager iconifies the window after the
+        // program has taken it as minimised; a restore asked before that is
+        // undone by it. So the restore is asked again, as a user clicks the
+        // task bar again, until the window is back or the wait is over.
+        constexpr int kAskAgainMs = 2'000;
+        for (int waited = 0; waited < kWaitMs; waited += kAskAgainMs) {
+            PostMessageW(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+            if (RunUntil(restored, kAskAgainMs))
+                return true;
+        }
+        return restored();
     }
 
     int32_t TimerPeriod(ControlRef timer) override { return window_->TimerPeriod(timer); }
