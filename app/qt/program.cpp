@@ -1,9 +1,6 @@
 #include "app/qt/program.h"
 
-#include <QAccessible>
 #include <QApplication>
-#include <QDBusConnection>
-#include <QDBusMessage>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QIcon>
@@ -17,6 +14,7 @@
 #include <cstdlib>
 
 #include "sim/routines.h"
+#include "ui/qt/accessibility.h"
 #include "ui/qt/controls.h"
 #include "ui/qt/form_timer.h"
 #include "ui/qt/main_window.h"
@@ -57,52 +55,6 @@ void StartUpMessageHandler(QtMsgType type, const QMessageLogContext& context, co
     }
     std::_Exit(EXIT_FAILURE);
 }
-
-// ---- keys held by the accessibility bridge
-//
-// While a screen reader, or any other client of the accessibility bus,
-// listens for events, the toolkit's bridge to that bus (AT-SPI) holds every
-// key press and release: it asks the accessibility registry whether a
-// listener takes the key, keeps a copy of it meanwhile, and hands the copy to
-// its window when the answer comes. A copy whose window is gone by then (the
-// Enter that closed a message box, whose box is destroyed as soon as it
-// closes) or that still waits when the program ends (the Esc that closed the
-// window) is never freed, and LeakSanitizer reports it at exit. On a busy
-// machine the answer often comes that late.
-//
-// The registry answers on the bridge's connection in the order it was asked,
-// so a call of the program's own on that connection comes back after the
-// answers to every key before it; their handlers then hand the keys to their
-// windows while those still exist. The program does that when a message box
-// hides, before the box is destroyed, and when its loop has ended, before the
-// window is.
-
-// The bound of the registry's answer, short of anything a user would notice
-// at a close; it only guards against a registry that has hung.
-constexpr int kRegistryAnswerMs = 1000;
-
-void SettleAccessibilityBridge() {
-    if (!QAccessible::isActive())
-        return;
-    const QDBusConnection bridge(QStringLiteral("a11y"));  // the name the toolkit gives the bridge's connection
-    if (!bridge.isConnected())
-        return;
-    bridge.call(QDBusMessage::createMethodCall(QStringLiteral("org.a11y.atspi.Registry"),
-                                               QStringLiteral("/org/a11y/atspi/registry"),
-                                               QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")),
-                QDBus::Block, kRegistryAnswerMs);
-    // The answers come to the bridge as queued calls of its handlers.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-}
-
-class SettleWhenMessageBoxHides final : public QObject {
-protected:
-    bool eventFilter(QObject* target, QEvent* event) override {
-        if (event->type() == QEvent::Hide && qobject_cast<QMessageBox*>(target))
-            SettleAccessibilityBridge();
-        return false;
-    }
-};
 
 }  // namespace
 
@@ -173,16 +125,13 @@ int RunProgram(int argc, char** argv) {
     PreferSimplifiedChineseGlyphs();
     UseProgramIcon();
 
-    SettleWhenMessageBoxHides settleOnMessageBoxes;
-    application.installEventFilter(&settleOnMessageBoxes);
-
     ui::MainWindow window;
     BindRoutines(window);
     sim::OnWindowCreated();
     window.CentreOnScreen();
     window.show();
     const int exitCode = application.exec();
-    SettleAccessibilityBridge();
+    ui::SettleAccessibilityBridge();  // the Esc that closed the window
     return exitCode;
 }
 

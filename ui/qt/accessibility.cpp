@@ -4,6 +4,9 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QWindow>
@@ -344,6 +347,23 @@ void InstallAccessibility() {
         return;
     installed = true;
     QAccessible::installFactory(CreateInterface);
+}
+
+void SettleAccessibilityBridge() {
+    // The bound of the registry's answer, short of anything a user would
+    // notice at a close; it only guards against a registry that has hung.
+    constexpr int kRegistryAnswerMs = 1000;
+    if (!QAccessible::isActive())
+        return;
+    const QDBusConnection bridge(QStringLiteral("a11y"));  // the name the toolkit gives the bridge's connection
+    if (!bridge.isConnected())
+        return;
+    bridge.call(QDBusMessage::createMethodCall(QStringLiteral("org.a11y.atspi.Registry"),
+                                               QStringLiteral("/org/a11y/atspi/registry"),
+                                               QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")),
+                QDBus::Block, kRegistryAnswerMs);
+    // The answers come to the bridge as queued calls of its handlers.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
 }
 
 }  // namespace ui

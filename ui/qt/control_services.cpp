@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTableWidgetItem>
 
+#include "ui/qt/accessibility.h"
 #include "ui/qt/controls.h"
 #include "ui/qt/edit_box.h"
 #include "ui/qt/form_timer.h"
@@ -152,6 +153,7 @@ void ShowMessage(std::string_view text) {
     ok->setText(QStringLiteral(u"确定"));
     ok->setIcon(QIcon());  // no icon on the box, nor on its button
     box.exec();
+    SettleAccessibilityBridge();  // the key that closed the box, while the box still exists
 }
 
 values::Text ProgramText(std::u16string_view text) {
