@@ -41,6 +41,22 @@ inline std::string Hex(std::string_view bytes) {
     return out;
 }
 
+// Printable form of a control's name or of text read from it.
+inline std::string Describe(std::u16string_view text) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (char16_t c : text) {
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            out += "\\u";
+            for (int shift = 12; shift >= 0; shift -= 4)
+                out += digits[(c >> shift) & 15];
+        }
+    }
+    return out;
+}
+
 inline std::vector<std::string> Split(std::string_view text, std::string_view separator) {
     std::vector<std::string> pieces;
     size_t start = 0;

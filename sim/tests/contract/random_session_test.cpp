@@ -1,7 +1,7 @@
 // A random session on the whole window, the same on every front end: text
 // typed over, typed into, selected and undone in every box on screen, the
-// buttons clicked, the pages and the focus moved, the message boxes
-// answered, and the window closed at the end, with the routines bound as in
+// buttons clicked, the pages and the focus moved, the window minimised and
+// restored, the message boxes answered, and the window closed at the end, with the routines bound as in
 // the program. Nothing may crash or hang, and what the program promises holds
 // at every step. The seeds and the length
 // come from QORVANE_RANDOM_SEED and QORVANE_RANDOM_STEPS when set (the long
@@ -103,6 +103,8 @@ public:
             return "focused a control";
         }
         default:
+            if (Pick(8) == 0)
+                return MinimiseAndRestore();
             driver_.Run(Pick(40));
             return "let the loop run";
         }
@@ -117,6 +119,25 @@ public:
     }
 
 private:
+    // The window goes to the task bar and comes back where it was, with the
+    // keyboard where the user left it.
+    std::string MinimiseAndRestore() {
+        const ui::Rect before = driver_.WindowFrame();
+        const std::u16string focused = driver_.FocusedControl();
+        EXPECT_TRUE(driver_.Minimise()) << "the window was not minimised";
+        EXPECT_TRUE(driver_.Restore()) << "the window was not restored";
+        if (!focused.empty()) {
+            EXPECT_TRUE(driver_.RunUntil([&] { return driver_.FocusedControl() == focused; }, ui::testing::kWaitMs))
+                << "the focus was in " << Describe(focused) << " and came back to "
+                << Describe(driver_.FocusedControl());
+        }
+        const ui::Rect after = driver_.WindowFrame();
+        EXPECT_TRUE(after.left == before.left && after.top == before.top && after.width == before.width
+                    && after.height == before.height)
+            << "the window moved or changed size over a minimise";
+        return "minimised and restored the window";
+    }
+
     int Pick(int count) { return count <= 1 ? 0 : std::uniform_int_distribution<int>(0, count - 1)(random_); }
 
     std::u16string_view VisibleOne(const std::vector<std::u16string_view>& controls) {

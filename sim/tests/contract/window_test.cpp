@@ -13,22 +13,6 @@ namespace {
 
 class Window : public ContractTest {};
 
-// Printable form of a control's name or what is read from it.
-std::string Describe(std::u16string_view text) {
-    std::string out;
-    for (char16_t c : text) {
-        if (c >= 0x20 && c < 0x7F) {
-            out += static_cast<char>(c);
-        } else {
-            static const char digits[] = "0123456789ABCDEF";
-            out += "\\u";
-            for (int shift = 12; shift >= 0; shift -= 4)
-                out += digits[(c >> shift) & 15];
-        }
-    }
-    return out;
-}
-
 // The controls a screen reader reaches on page 1, as the keyboard does: the
 // focus order, less the list, which lives on page 2.
 std::vector<std::u16string_view> PageOneControls() {
