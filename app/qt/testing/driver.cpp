@@ -101,10 +101,7 @@ public:
 
     void Undo(ControlRef box) override { Edit(box)->undo(); }
 
-    void Type(ControlRef box, std::u16string_view text) override {
-        auto* edit = qobject_cast<EditBox*>(window_->Control(box));
-        edit->setText(ToQString(text));
-    }
+    void Type(ControlRef box, std::u16string_view text) override { Edit(box)->setText(ToQString(text)); }
 
     bool Visible(ControlRef control) override {
         auto* widget = qobject_cast<QWidget*>(window_->Control(control));

@@ -21,6 +21,14 @@ using ui::testing::kWaitMs;
 
 class ContractTest : public ::testing::Test {
 protected:
+    // The window as the program shows it, its routines bound and its message
+    // boxes answered as soon as they open.
+    void ShowAnsweringMessageBoxes() {
+        driver->Build(true);
+        driver->Show();
+        driver->AnswerMessageBoxes(0);
+    }
+
     std::unique_ptr<ui::testing::Driver> driver = ui::testing::MakeDriver();
 };
 

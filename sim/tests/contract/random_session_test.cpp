@@ -183,9 +183,7 @@ private:
 TEST_F(ContractTest, RandomSessionKeepsTheProgramWhole) {
     const int steps = EnvironmentNumber("QORVANE_RANDOM_STEPS", 150);
     const unsigned seed = static_cast<unsigned>(EnvironmentNumber("QORVANE_RANDOM_SEED", 20261217));
-    driver->Build(true);
-    driver->Show();
-    driver->AnswerMessageBoxes(0);
+    ShowAnsweringMessageBoxes();
     RandomSession session(*driver, seed);
     for (int step = 0; step < steps && !HasFailure(); ++step) {
         const std::string did = session.Step();

@@ -65,9 +65,7 @@ protected:
     // its message boxes answered at once.
     void StartAfresh() {
         driver = ui::testing::MakeDriver();
-        driver->Build(true);
-        driver->Show();
-        driver->AnswerMessageBoxes(0);
+        ShowAnsweringMessageBoxes();
     }
 
     std::vector<std::u16string> MessageTexts() {
@@ -273,9 +271,7 @@ TEST_F(Routines, TheRunStartsWhenTheMessageIsDismissedAndCountsRise) {
 }
 
 TEST_F(Routines, TheDailyLimitStopsTheRunWithOneMessageAndAStartAfterItAddsOne) {
-    driver->Build(true);
-    driver->Show();
-    driver->AnswerMessageBoxes(0);
+    ShowAnsweringMessageBoxes();
     driver->Type(u"编辑框1", u"手机");
     driver->Type(u"编辑框3", u"48");
     driver->Click(u"按钮1");
@@ -385,9 +381,7 @@ TEST_F(Routines, EveryCountBoxReadsItsNumberAsTyped) {
 }
 
 TEST_F(Routines, ARefusedStartLeavesARunGoing) {
-    driver->Build(true);
-    driver->Show();
-    driver->AnswerMessageBoxes(0);
+    ShowAnsweringMessageBoxes();
     int ticks = 0;
     driver->WatchTicks(u"时钟1", [&] { ++ticks; });
     driver->Type(u"编辑框1", u"seo");
@@ -464,9 +458,7 @@ TEST_F(Routines, TheLimitMessageCanOpenOverTheStartMessage) {
 // starts with, and the keywords and titles stay as they were.
 TEST_F(Routines, AMegabyteInEveryBox) {
     constexpr size_t kMegabyte = size_t{1} << 20;
-    driver->Build(true);
-    driver->Show();
-    driver->AnswerMessageBoxes(0);
+    ShowAnsweringMessageBoxes();
     const std::u16string digits(4096, u'9');         // reads as an overflow
     const std::u16string words(kMegabyte / 2, u'词');  // a megabyte in GBK
     for (int number = 1; number <= 27; ++number) {
