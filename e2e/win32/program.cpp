@@ -206,6 +206,11 @@ bool Program::Ended() const {
     return info_.hProcess && WaitForSingleObject(info_.hProcess, 0) == WAIT_OBJECT_0;
 }
 
+bool Program::Answers() const {
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_NORMAL, kWaitMs, &result) != 0;
+}
+
 void Program::Report(const std::string& what) const {
     std::string how = "still runs";
     if (Ended()) {
@@ -452,12 +457,20 @@ void Program::ExpectFocus(HWND active, HWND focus, const std::string& what) cons
 
 // ---------------------------------------------------------------- Program: message boxes
 
-HWND Program::MessageBox(const std::wstring& text) const {
-    HWND box = nullptr;
+HWND Program::NextMessageBox(HWND after) const {
+    HWND box = after;
     while ((box = FindWindowExW(nullptr, box, L"#32770", L"信息：")) != nullptr) {
         DWORD pid = 0;
         GetWindowThreadProcessId(box, &pid);
-        if (pid == Pid() && IsWindowVisible(box) && (text.empty() || TextOf(GetDlgItem(box, 0xFFFF)) == text))
+        if (pid == Pid())
+            return box;
+    }
+    return nullptr;
+}
+
+HWND Program::MessageBox(const std::wstring& text) const {
+    for (HWND box = NextMessageBox(); box; box = NextMessageBox(box)) {
+        if (IsWindowVisible(box) && (text.empty() || TextOf(GetDlgItem(box, 0xFFFF)) == text))
             return box;
     }
     return nullptr;
@@ -486,8 +499,7 @@ HWND Program::ExpectMessageBox(const std::wstring& expected) const {
 
 void Program::ExpectClosed(HWND box, const std::string& how) const {
     Check(WaitFor([&] { return !IsWindow(box); }, "the message box to close (" + how + ")"), "the box closes (" + how + ")");
-    DWORD_PTR result = 0;
-    SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_NORMAL, kWaitMs, &result);
+    Answers();
 }
 
 void Program::AnswerMessageBox(const std::wstring& expected) const {
@@ -510,10 +522,8 @@ bool Program::WaitUntilPainted() const {
         }
         return true;
     }, "the window to be painted");
-    for (int trip = 0; trip < 2; ++trip) {
-        DWORD_PTR result = 0;
-        SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_NORMAL, kWaitMs, &result);
-    }
+    for (int trip = 0; trip < 2; ++trip)
+        Answers();
     return painted;
 }
 

@@ -177,6 +177,9 @@ public:
 
     // ---- message boxes
 
+    // The program's message boxes, shown or still being made, one after the
+    // other: the first after `after` (from the start when null), or null.
+    HWND NextMessageBox(HWND after = nullptr) const;
     // The open message box of the program that shows `text` (any text when
     // empty), or null.
     HWND MessageBox(const std::wstring& text = {}) const;
@@ -206,6 +209,10 @@ public:
 
     // Whether the process has ended.
     bool Ended() const;
+    // Whether the program's thread answers a message sent to its window
+    // within the longest wait: from its own loop, or a message box's. What
+    // was sent or posted to it before has been handled by then.
+    bool Answers() const;
     // Says how the program ended (or that it still runs), with what it wrote
     // to its error output and the windows it has open.
     void Report(const std::string& what) const;

@@ -230,7 +230,7 @@ public:
             // there, answering, with no box open.
             const bool answered = WaitFor([&] {
                 return program_.Ended() || program_.MessageBox()
-                       || (g_windowsMade > 0 && IsWindow(program_.Window()) && Idle() && IsWindow(program_.Window()));
+                       || (g_windowsMade > 0 && IsWindow(program_.Window()) && program_.Answers() && IsWindow(program_.Window()));
             }, where_ + ": the program to end at Esc");
             if (program_.Ended())
                 break;
@@ -272,7 +272,7 @@ private:
             failure = "the program ended";
         else if (!IsWindow(program_.Window()))
             failure = "the window closed";
-        else if (!Idle())
+        else if (!program_.Answers())
             failure = program_.Ended() ? "the program ended"
                                        : "the program did not answer a message within " + std::to_string(kWaitMs / 1000) + " s";
         if (failure.empty())
@@ -281,12 +281,6 @@ private:
         for (const std::string& step : recent_)
             steps += "\n   " + step;
         Fatal(what + ": " + failure + "; the last steps:" + steps);
-    }
-
-    // Whether the program's thread answers a message sent to its window.
-    bool Idle() const {
-        DWORD_PTR result = 0;
-        return SendMessageTimeoutW(program_.Window(), WM_NULL, 0, 0, SMTO_NORMAL, kWaitMs, &result) != 0;
     }
 
     // The window is made active before a key goes to it, as a user's would
@@ -322,16 +316,9 @@ private:
     // Whether a message box of the program is there, shown or still being
     // made, once the program has handled what came before.
     bool BoxMade() const {
-        if (!Idle())
+        if (!program_.Answers())
             Fatal(where_ + ": the program did not answer a message within " + std::to_string(kWaitMs / 1000) + " s");
-        HWND box = nullptr;
-        while ((box = FindWindowExW(nullptr, box, L"#32770", L"信息：")) != nullptr) {
-            DWORD pid = 0;
-            GetWindowThreadProcessId(box, &pid);
-            if (pid == program_.Pid())
-                return true;
-        }
-        return false;
+        return program_.NextMessageBox() != nullptr;
     }
 
     // A click on the empty end of the tab strip, right of the last tab:
