@@ -220,7 +220,10 @@ public:
                 Fatal(where_ + ": message boxes kept opening before Esc");
             while (program_.MessageBox())
                 AnswerMessageBox();
-            ClickTabStrip();
+            if (!ClickTabStrip()) {
+                std::printf("   a message box opened before the click on the tab strip: it is answered first\n");
+                continue;
+            }
             if (BoxMade())
                 continue;
             Activate();
@@ -322,15 +325,27 @@ private:
     }
 
     // A click on the empty end of the tab strip, right of the last tab:
-    // closes a drop-down left open, and does nothing else.
-    void ClickTabStrip() const {
+    // closes a drop-down left open, and does nothing else. False, with
+    // nothing clicked, when a message box came first: the input of the last
+    // steps may still have been on its way and opened one. The caller
+    // answers it and comes back.
+    bool ClickTabStrip() const {
+        // A message box keeps the window disabled from before it shows until
+        // after it has gone, and a disabled window takes no click.
+        HWND window = program_.Window();
+        if (!WaitFor([&] { return IsWindowEnabled(window) || program_.MessageBox(); },
+                     where_ + ": the window to take input, or a message box to show"))
+            Fatal(where_ + ": the window stayed disabled with no message box shown (" + program_.DescribeInput() + ")");
         HWND tabs = program_.Tabs();
         RECT strip{};
         GetWindowRect(tabs, &strip);
         const RECT first = program_.TabRect(0);
         const RECT last = program_.TabRect(static_cast<int>(program_.TabTitles().size()) - 1);
         const POINT point{strip.right - Scale(8), strip.top + (first.top + first.bottom) / 2};
-        if (point.x <= strip.left + last.right || WindowFromPoint(point) != tabs)
+        const bool covered = WindowFromPoint(point) != tabs;
+        if (covered && (!IsWindowEnabled(window) || program_.NextMessageBox()))
+            return false;
+        if (point.x <= strip.left + last.right || covered)
             Fatal(where_ + ": the tab strip has no empty end to click right of its last tab");
         Program::ClickAt(point);
         const bool closed = WaitFor([&] {
@@ -344,6 +359,7 @@ private:
         }, where_ + ": every drop-down to be closed");
         Check(closed, where_ + ": a click on the empty end of the tab strip leaves no drop-down open");
         ExpectRunning(where_ + " (a click on the tab strip)");
+        return true;
     }
 
     // Puts text on the clipboard, as another program's copy does.
