@@ -83,8 +83,13 @@ int64_t NowMs() {
 bool WaitFor(const std::function<bool()>& done, const std::string& what, int timeoutMs) {
     const int64_t deadline = NowMs() + timeoutMs;
     while (!done()) {
-        if (g_program && g_program->Ended())
+        if (g_program && g_program->Ended()) {
+            // The end may have come while `done` was asked, and be what it
+            // waits for (the program to end at Esc): it is asked once more.
+            if (done())
+                return true;
             Fatal("the program ended while the driver waited for " + what);
+        }
         if (NowMs() > deadline) {
             std::printf("   timed out after %d s waiting for %s\n", timeoutMs / 1000, what.c_str());
             std::fflush(stdout);
