@@ -11,11 +11,10 @@
 #include <QTabBar>
 #include <QWindow>
 
-#include <utility>
-
 #include "ui/qt/controls.h"
 #include "ui/qt/edit_box.h"
 #include "ui/qt/main_window.h"
+#include "ui/qt/text_items.h"
 
 namespace ui {
 
@@ -65,39 +64,9 @@ private:
     }
 };
 
-// The characters, words and sentences around an offset are found as the
-// toolkit's own line edit finds them, in a window of the text around the
-// offset: no request reads the whole text.
+// The characters, words and sentences around an offset are found in a window
+// of the text around the offset: no request reads the whole text.
 constexpr int kItemReach = 4096;
-
-// A stretch of text with nothing else: the toolkit's text interface finds
-// the items around an offset in it.
-class TextStretch final : public QAccessibleTextInterface {
-public:
-    explicit TextStretch(QString text) : text_(std::move(text)) {}
-
-    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QString text(int startOffset, int endOffset) const override { return text_.mid(startOffset, endOffset - startOffset); }
-    int characterCount() const override { return static_cast<int>(text_.size()); }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int, int* startOffset, int* endOffset) const override {
-        *startOffset = *endOffset = 0;
-        return {};
-    }
-
-private:
-    QString text_;
-};
-
-enum class Around { At, Before, After };
 
 // An edit box: its text, caret and selection, and edits, for a screen reader
 // or a program that types for the user. Every request costs the same however
@@ -229,32 +198,14 @@ private:
             *endOffset = Size();
             return Box()->text();
         }
-        // At the very end the toolkit's finder looks past the text for the
-        // item's end and never returns: the word or sentence at the end is
-        // the last one, as the line edit answers for words.
-        if (around == Around::At && offset == Size() && type != QAccessible::CharBoundary)
-            --offset;
         const auto [from, to] = SpanAround(Box()->text(), offset, kItemReach, kItemReach);
-        const TextStretch stretch(Box()->text().mid(from, to - from));
-        int start = -1;
-        int end = -1;
-        QString found;
-        switch (around) {
-        case Around::At:
-            found = stretch.textAtOffset(offset - from, type, &start, &end);
-            break;
-        case Around::Before:
-            found = stretch.textBeforeOffset(offset - from, type, &start, &end);
-            break;
-        case Around::After:
-            found = stretch.textAfterOffset(offset - from, type, &start, &end);
-            break;
-        }
-        if (found.isEmpty() || start < 0 || end < start)
+        const QString stretch = Box()->text().mid(from, to - from);
+        const TextItem item = FindTextItem(stretch, around, offset - from, type);
+        if (!item.Found())
             return {};
-        *startOffset = from + start;
-        *endOffset = from + end;
-        return found;
+        *startOffset = from + item.start;
+        *endOffset = from + item.end;
+        return stretch.mid(item.start, item.end - item.start);
     }
 };
 
