@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Every question a screen reader can ask about the text of every object of the
+# program, at every offset: AT-SPI on Xvfb with openbox, in a D-Bus session of
+# its own.
+source "$(dirname "$0")/in_dbus_session.sh"
+source "$(dirname "$0")/lib.sh"
+start_desktop
+start_accessibility_bus
+start_program
+/usr/bin/python3 "$(dirname "$0")/text_sweep_test.py"
