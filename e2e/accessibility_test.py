@@ -5,19 +5,24 @@ Run by accessibility_test.sh inside its own D-Bus session with the AT-SPI bus
 up and the program started; needs Debian's python3 (python3-pyatspi)."""
 import pyatspi
 
-from atspi_support import (WAIT, by_role_and_name, check, finish, main_frame, message_box, message_text, showing,
-                           text_of, wait_for, walk)
+from atspi_support import (PAGE_TITLES, WAIT, by_role_and_name, check, finish, main_frame, message_box, message_text,
+                           pages, showing, text_of, wait_for, walk)
 
 program, frame = main_frame()
 
 # Names and roles.
 expected = [("page tab", title) for title in ("软件说明", "全国代理IP", "设置", "留言")]
-expected += [("panel", title) for title in ("软件说明", "全国代理IP", "设置", "留言")]
 for row in range(1, 10):
     expected += [("text", f"第{row}行 关键词"), ("text", f"第{row}行 标题"), ("text", f"第{row}行 已点击")]
 expected += [("text", "最多搜索到第几页"), ("push button", "开始/停止"), ("push button", "暂停/继续"),
              ("table", "全国代理IP列表")]
 everything = list(walk(frame))
+# The pages are the toolkit's nameless fillers, one for each tab: a screen
+# reader hears the picked tab, not a page's name besides.
+by_title = pages(frame)
+check(list(by_title) == PAGE_TITLES, f"a page for each tab ({list(by_title)})")
+check(all(page.getRoleName() == "filler" and not page.name for page in by_title.values()),
+      f"the pages are nameless fillers ({[(p.getRoleName(), p.name) for p in by_title.values()]})")
 for role, name in expected:
     check(sum(1 for a in everything if a.getRoleName() == role and a.name == name) == 1, f"one {role} named {name}")
 
@@ -47,7 +52,7 @@ check(labelled_by(page_box) == "最多搜索到第几页", f"编辑框28 labelle
 check(not any(a.getRoleName() == "push button" and a.name == "按钮" for a in everything), "the hidden button is not there")
 check(not any(a.getRoleName() == "label" and (a.name == "标签" or a.name.isdigit()) for a in everything),
       "the hidden counter label is not there")
-proxy_page = by_role_and_name(frame, "panel", "全国代理IP")[0]
+proxy_page = by_title["全国代理IP"]
 check([c.getRoleName() for c in proxy_page] == ["table"], "the proxy page holds the list alone")
 check(all(a.name for a in everything if a.getRoleName() in ("push button", "page tab")), "every button and tab has a name")
 
@@ -66,7 +71,7 @@ tab = by_role_and_name(frame, "page tab", "全国代理IP")[0]
 tab.queryAction().doAction(0)
 check(wait_for(lambda: showing(proxy_page), WAIT), "the page tab's action shows its page")
 by_role_and_name(frame, "page tab", "软件说明")[0].queryAction().doAction(0)
-grid_page = by_role_and_name(frame, "panel", "软件说明")[0]
+grid_page = by_title["软件说明"]
 check(wait_for(lambda: showing(grid_page), WAIT), "and back to the first page")
 system = next(c for c in combos if labelled_by(c) == "电脑系统：")
 system[0][2].queryAction().doAction(0)

@@ -70,6 +70,20 @@ def by_role_and_name(root, role, name):
     return [a for a in walk(root) if a.getRoleName() == role and a.name == name]
 
 
+PAGE_TITLES = ["软件说明", "全国代理IP", "设置", "留言"]
+
+
+def pages(frame):
+    """The tab pages by their tabs' titles. A page, as the toolkit's tab
+    widget shows it, is a nameless filler in the layered pane under the tab
+    strip, in the order of the tabs."""
+    panes = [a for a in walk(frame) if a.getRoleName() == "layered pane"]
+    tabs = [a for a in walk(frame) if a.getRoleName() == "page tab"]
+    if len(panes) != 1:
+        return {}
+    return dict(zip([tab.name for tab in tabs], list(panes[0])))
+
+
 def text_of(accessible):
     return accessible.queryText().getText(0, -1)
 

@@ -16,7 +16,7 @@ from typing import Callable, Optional
 import pyatspi
 from gi.repository import GLib
 
-from atspi_support import WAIT, by_role_and_name, check, finish, main_frame, showing, wait_for, walk
+from atspi_support import WAIT, by_role_and_name, check, finish, main_frame, pages, showing, wait_for, walk
 from screen_reader_support import MarkSender, OrcaLog, describe, heard, times_heard
 
 PAGES = ["软件说明", "全国代理IP", "设置", "留言"]
@@ -104,9 +104,8 @@ def click(accessible):
 
 
 def showing_page(frame):
-    for title in PAGES:
-        panels = by_role_and_name(frame, "panel", title)
-        if panels and showing(panels[0]):
+    for title, page in pages(frame).items():
+        if showing(page):
             return title
     return None
 
@@ -170,16 +169,28 @@ def run(step):
         check(count == 1, f"{step.what}: Orca says {describe(fragment)!r} once ({count} times)")
 
 
-# From the first row's title box to its clicked count.
-focus_on("第1行 标题")
-run(Step("Tab to row 1's clicked count", ["Tab"], hear=("第1行 已点击",), focus=on_box("第1行 已点击")))
+# A number on its own, not as part of a longer one.
+def number(value):
+    return re.compile(rf"(?<![0-9]){value}(?![0-9])")
 
-# Pages, forwards and backwards, round the end both ways.
+
+# From the first row's title box to its clicked count: the name, and the
+# value once (with the select-all of a Tab landing), as in the toolkit's own
+# line edit.
+focus_on("第1行 标题")
+run(Step("Tab to row 1's clicked count", ["Tab"], hear=("第1行 已点击",), once=(number(0),),
+         focus=on_box("第1行 已点击")))
+
+# Pages, forwards and backwards, round the end both ways. As with the
+# toolkit's own tab widget, a page that puts the focus on a control is heard
+# by that control, and the empty ones by their tab; a page is never told as a
+# panel besides.
+LANDING = {"软件说明": "第1行 关键词", "全国代理IP": "全国代理IP列表", "设置": page_spoken("设置"), "留言": page_spoken("留言")}
 page_steps = [("ctrl+Tab", 1), ("ctrl+Next", 2), ("ctrl+Tab", 3), ("ctrl+Tab", 0), ("ctrl+shift+Tab", 3),
               ("ctrl+Prior", 2), ("ctrl+shift+Tab", 1), ("ctrl+Prior", 0)]
 for key, page in page_steps:
     title = PAGES[page]
-    run(Step(f"{key} to page {title}", [key], hear=(page_spoken(title),), page=title))
+    run(Step(f"{key} to page {title}", [key], hear=(LANDING[title],), not_hear=("panel",), page=title))
 
 # The combo boxes below the grid, reached with Tab from row 9's keyword box.
 # The two called 更换方式 are told apart by what they change; the editable
@@ -203,6 +214,36 @@ run(Step("Down in the list", ["Down"], focus=on_list("组合框3", 1)))
 run(Step("Enter picks it and goes back to the second 更换方式", ["Return"], hear=(re.compile("更换IP[^\n]*更换方式"),),
          once=(EDITABLE,), not_hear=("collapsed",), focus=on_combo("组合框3")))
 run(Step("Tab to the page count", ["Tab"], hear=(re.compile("最多搜索到第[^\n]*页"),), focus=on_box("最多搜索到第几页")))
+
+# A message box and the way back from it: the button that opened it is heard
+# again, and no page is told as a panel.
+start_button = by_role_and_name(frame, "push button", "开始/停止")[0]
+run(Step("Tab to the start button", ["Tab"], hear=("开始/停止",),
+         focus=Focus("开始/停止", lambda: focused(start_button))))
+run(Step("Space opens the message box", ["space"], hear=("关键词与标题不能为空",)))
+run(Step("Enter closes it", ["Return"], hear=("开始/停止",), not_hear=("panel",),
+         focus=Focus("开始/停止", lambda: focused(start_button))))
+
+# The start of a Chinese keyword, where the caret comes with Home, Left and
+# Ctrl+Left: each character is spoken, and the program goes on answering.
+keyword = by_role_and_name(frame, "text", "第1行 关键词")[0]
+keyword.queryEditableText().setTextContents("关键词优化")
+check(wait_for(lambda: keyword.queryText().getText(0, -1) == "关键词优化", WAIT), "第1行 关键词 holds 关键词优化")
+focus_on("第1行 关键词")
+on_keyword = on_box("第1行 关键词")
+run(Step("End", ["End"], focus=on_keyword))
+run(Step("Home speaks the first character", ["Home"], hear=("关",), focus=on_keyword))
+run(Step("Right speaks the second", ["Right"], hear=("键",), focus=on_keyword))
+run(Step("Left onto the first character speaks it", ["Left"], hear=("关",), focus=on_keyword))
+# The whole run of Chinese is one word to the toolkit's word finder, so
+# Ctrl+Right goes past it, to the end, and Ctrl+Left back to its start, as in
+# the toolkit's line edit; at the start Ctrl+Left moves nothing, and nothing
+# is said but the key.
+run(Step("Ctrl+Right goes past the run", ["ctrl+Right"], hear=("blank",), focus=on_keyword))
+run(Step("Ctrl+Left comes back to its start", ["ctrl+Left"], hear=("关",), focus=on_keyword))
+run(Step("Ctrl+Left at the start", ["ctrl+Left"], hear=("left control",), not_hear=("blank",), focus=on_keyword))
+check(keyword.queryText().caretOffset == 0 and keyword.queryText().getText(0, -1) == "关键词优化",
+      "the program goes on answering, with the caret at the start")
 
 # Orca's words went on to speech-dispatcher, which had espeak-ng say them.
 orca_log = log.text_from(0)

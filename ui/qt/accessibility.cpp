@@ -20,24 +20,13 @@ namespace ui {
 
 namespace {
 
-// A tab page: named by its tab's title, and without the controls that never
-// show (the proxy page's bookkeeping box, label and button).
+// A tab page, as the toolkit's tab widget shows one: a nameless filler, which
+// a screen reader passes over when the focus comes into it (the tab strip
+// already says which page is picked), without the controls that never show
+// (the proxy page's bookkeeping box, label and button).
 class AccessibleTabPage : public QAccessibleWidget {
 public:
-    explicit AccessibleTabPage(QWidget* page) : QAccessibleWidget(page, QAccessible::Pane) {}
-
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name) {
-            auto* tabs = qobject_cast<TabControl*>(widget()->parentWidget() ? widget()->parentWidget()->parentWidget() : nullptr);
-            if (tabs) {
-                for (int page = 0; page < tabs->PageCount(); ++page) {
-                    if (tabs->Page(page) == widget())
-                        return tabs->TabBar()->tabText(page);
-                }
-            }
-        }
-        return QAccessibleWidget::text(t);
-    }
+    explicit AccessibleTabPage(QWidget* page) : QAccessibleWidget(page, QAccessible::Client) {}
 
     int childCount() const override { return static_cast<int>(Children().size()); }
 
@@ -141,10 +130,11 @@ public:
     int offsetAtPoint(const QPoint& point) const override { return Box()->offsetAt(Box()->mapFromGlobal(point)); }
     void scrollToSubstring(int startIndex, int) override { Box()->scrollTo(startIndex); }
     QString attributes(int offset, int* startOffset, int* endOffset) const override {
-        // One run of plain text: no attributes vary along it.
-        *startOffset = 0;
-        *endOffset = characterCount();
-        Q_UNUSED(offset);
+        // Plain text, told as the toolkit's line edit tells it: no run of
+        // attributes. A screen reader then speaks a box's text where it is
+        // the selection or the caret moves over it, not again as the line
+        // it lands on, so a Tab landing is heard with the value once.
+        *startOffset = *endOffset = offset;
         return QString();
     }
 

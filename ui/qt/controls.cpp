@@ -390,8 +390,14 @@ void EditableComboBox::PlaceField() {
 void EditableComboBox::ShowItem(int index) {
     if (index < 0)
         return;
+    // The caret after it, as after typing it. A pick is told as both a
+    // change of the current item and an activation: the field already
+    // showing the item changes nothing, and a screen reader hears no edit.
     const QString text = itemText(index);
-    field_->setText(text, static_cast<int>(text.size()));  // the caret after it, as after typing it
+    if (field_->text() == text)
+        field_->setCursorPosition(static_cast<int>(text.size()));
+    else
+        field_->setText(text, static_cast<int>(text.size()));
 }
 
 }  // namespace ui
