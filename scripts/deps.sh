@@ -19,11 +19,13 @@ test_packages=(libgtest-dev xvfb openbox xdotool x11-utils locales dbus at-spi2-
                ibus ibus-libpinyin xclip imagemagick lintian appstream man-db
                orca speech-dispatcher espeak-ng speech-dispatcher-espeak-ng)
 
-# The Windows program: cross compiler, Wine to run it, GoogleTest sources to
-# build for it, a desktop for Wine, screenshots and the release zip; icotool
-# packs the icon and wrestool reads it back from the program.
-windows_packages=(g++-mingw-w64-x86-64-posix wine wine64 fonts-wine googletest xvfb openbox x11-utils
-                  imagemagick zip unzip icoutils)
+# The Windows program: cross compilers (64-bit and 32-bit), Wine to run it,
+# GoogleTest sources to build for it, a desktop for Wine, screenshots, the
+# release zips and installers (wixl, and msitools to read them back); icotool
+# packs the icon and wrestool reads it back from the program; strace watches
+# it for sockets in the isolation test.
+windows_packages=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 fonts-wine googletest xvfb openbox
+                  x11-utils imagemagick zip unzip icoutils wixl msitools strace)
 
 bench_packages=(xvfb openbox xdotool x11-utils python3-xlib)
 

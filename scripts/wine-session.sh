@@ -51,8 +51,10 @@ start_wine_session() {
 
     export WINEPREFIX="${WINEPREFIX:-$BUILD_DIR/wine-prefix}"
     export WINEDEBUG=-all
-    # No Mono or Gecko: their installers would ask on a fresh prefix.
-    export WINEDLLOVERRIDES="mscoree,mshtml="
+    # No Mono or Gecko: their installers would ask on a fresh prefix. No menu
+    # builder: it would copy the Start-menu shortcuts that the installer test
+    # makes into the Linux desktop's menus of the user running the tests.
+    export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
     export WINEARCH=win64
     if [ ! -f "$WINEPREFIX/.qorvane-ready" ]; then
         rm -rf "$WINEPREFIX"

@@ -167,10 +167,17 @@ Program::~Program() {
 }
 
 void Program::Start() {
+    // The program beside this driver, or the one QORVANE_PROGRAM names (an
+    // installed copy).
     wchar_t path[MAX_PATH];
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring exe(path);
-    exe = exe.substr(0, exe.find_last_of(L"\\/") + 1) + L"qorvane-seo.exe";
+    std::wstring exe;
+    if (GetEnvironmentVariableW(L"QORVANE_PROGRAM", path, MAX_PATH) > 0) {
+        exe = path;
+    } else {
+        GetModuleFileNameW(nullptr, path, MAX_PATH);
+        exe = path;
+        exe = exe.substr(0, exe.find_last_of(L"\\/") + 1) + L"qorvane-seo.exe";
+    }
 
     // Its error output goes to a file of its own, inherited as its standard
     // error handle.

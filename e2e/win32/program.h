@@ -101,7 +101,8 @@ public:
     // its error output is printed and it is ended.
     ~Program();
 
-    // Starts qorvane-seo.exe from beside this driver, its error output kept
+    // Starts qorvane-seo.exe from beside this driver (or the copy that the
+    // environment variable QORVANE_PROGRAM names), its error output kept
     // in a file, and waits for its window to be shown.
     void Start();
 

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Checks the Windows release zip that `cpack` made: it holds the program, the
-# read-me, the licence and the third-party notices, the texts with CR LF line
-# ends, and the program carries the icon packed by the build, every size from
-# 16 to 256 pixels.
-#   packaging/win32/check-release.sh ZIP BUILD_DIR
+# Checks the Windows release of one architecture, the zip that `cpack` made
+# and the installer that the `msi` target made: the zip holds the program,
+# the read-me, the licence and the third-party notices, the texts with CR LF
+# line ends; the program is built for the architecture the names say,
+# carries the icon packed by the build, every size from 16 to 256 pixels, and
+# the project's version in its version resource; the installer carries the
+# same version, publisher and files, the program byte for byte.
+#   packaging/win32/check-release.sh ZIP MSI BUILD_DIR
 set -euo pipefail
 zip=$1
-build=$2
+msi=$(realpath "$2")
+build=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -44,3 +48,42 @@ icotool --extract --output="$work/built" "$build/app/win32/qorvane-seo.ico"
 (cd "$work/exe" && for png in *.png; do mv "$png" "${png/exe_/qorvane-seo_}"; done)
 diff -r "$work/exe" "$work/built" >/dev/null || fail "the program's icon is not the one the build packed from the drawing"
 pass "qorvane-seo.exe carries the program's icon: $sizes"
+
+# One version, the project's, in every name and every place that carries one.
+version=$(sed -n 's/.*project(QorvaneSeo VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")
+bits=${top##*-win}
+[ "$top" = "qorvane-seo-$version-win$bits" ] && [ "$(basename "$msi")" = "qorvane-seo-$version-win$bits.msi" ] ||
+    fail "the packages are named $top.zip and $(basename "$msi"), not for version $version"
+strings -el "$dir/qorvane-seo.exe" | grep -q -x "$version.0.0" || fail "the program's version resource does not say $version.0.0"
+grep -q "version=\"$version.0.0\"" <(strings "$dir/qorvane-seo.exe") || fail "the program's manifest does not say $version.0.0"
+head -1 "$dir/说明.txt" | grep -q -F "$version（Windows $bits 位版）" || fail "说明.txt does not say version $version, $bits-bit"
+pass "the names, the version resource, the manifest and 说明.txt all say version $version"
+
+# The architecture: the machine field of the program's PE header.
+machine=$(python3 -c '
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+offset = struct.unpack_from("<I", data, 0x3C)[0]
+print(hex(struct.unpack_from("<H", data, offset + 4)[0]))' "$dir/qorvane-seo.exe")
+case "$bits:$machine" in
+    64:0x8664 | 32:0x14c) pass "the program is a $bits-bit one ($machine)" ;;
+    *) fail "the $bits-bit package holds a program for machine $machine" ;;
+esac
+
+# The installer: its properties and its files, the program byte for byte.
+msiinfo export "$msi" Property >"$work/property.idt"
+property() { sed -n "s/^$1\t\(.*\)\r\?\$/\1/p" "$work/property.idt" | tr -d '\r'; }
+[ "$(property ProductVersion)" = "$version" ] || fail "the installer's version is $(property ProductVersion), not $version"
+[ "$(property Manufacturer)" = Qorvane ] || fail "the installer's publisher is $(property Manufacturer)"
+[ "$(property ProductName)" = "QorvaneSEO关键词优化软件" ] || fail "the installer's product is $(property ProductName)"
+msiinfo export "$msi" _ForceCodepage | grep -q "^936"$'\t'"_ForceCodepage" || fail "the installer's strings are not marked as GBK"
+msiinfo suminfo "$msi" | grep -q "^Template: $( [ "$bits" = 64 ] && echo x64 || echo Intel);" ||
+    fail "the installer is not a $bits-bit one: $(msiinfo suminfo "$msi" | grep Template)"
+mkdir "$work/msi"
+(cd "$work/msi" && msiextract "$msi" >/dev/null)
+extracted=$(find "$work/msi" -type f -name qorvane-seo.exe)
+[ -n "$extracted" ] && cmp -s "$extracted" "$dir/qorvane-seo.exe" || fail "the installer's program is not the zip's"
+for text in 说明.txt LICENSE.txt THIRD-PARTY-NOTICES.txt; do
+    cmp -s "$(find "$work/msi" -type f -name "$text")" "$dir/$text" || fail "the installer's $text is not the zip's"
+done
+pass "the installer: version $version, publisher Qorvane, $bits-bit, strings in GBK, the zip's program and texts"

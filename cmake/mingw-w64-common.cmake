@@ -1,0 +1,19 @@
+# Cross-compiling the Windows program on Debian with MinGW-w64 (POSIX
+# threads), for the target that the including toolchain file names in
+# QORVANE_MINGW_TARGET. Test programs run through Wine.
+set(CMAKE_SYSTEM_NAME Windows)
+
+set(CMAKE_C_COMPILER ${QORVANE_MINGW_TARGET}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${QORVANE_MINGW_TARGET}-g++-posix)
+set(CMAKE_RC_COMPILER ${QORVANE_MINGW_TARGET}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${QORVANE_MINGW_TARGET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+find_program(WINE_PROGRAM NAMES wine wine64)
+if(WINE_PROGRAM)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${WINE_PROGRAM})
+endif()
