@@ -105,7 +105,7 @@ if [ -n "$(value DisplayIcon)" ]; then
     check "$(holds grep -q -i 'qorvane_seo.ico' <<<"$(value DisplayIcon)")" "it carries the program's icon ($(value DisplayIcon))"
 else
     icon_property=$(msiinfo export "$msi" Property | sed -n 's/^ARPPRODUCTICON\t\(.*\)\r\?$/\1/p' | tr -d '\r')
-    icons=$(msiinfo export "$msi" Icon | tail -n +4 | cut -f1)
+    icons=$(cd "$work" && msiinfo export "$msi" Icon | tail -n +4 | cut -f1)  # its streams go to ./Icon
     check "$([ "$icon_property" = qorvane_seo.ico ] && grep -q -x qorvane_seo.ico <<<"$icons"; echo $?)" \
         "its icon is the installer's ARPPRODUCTICON, $icon_property (Wine writes no DisplayIcon)"
 fi
