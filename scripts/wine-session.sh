@@ -85,6 +85,17 @@ set_wine_dpi() {
     prefix_step "$WINE_SESSION_PATIENCE" "the Wine server to write the registry" "$log" wineserver -w
 }
 
+# Puts the rest of the calling script in a copy of the session's prefix, in a
+# folder of its own (WORK) that goes, with the copy's Wine server, when the
+# script ends: what the script changes there stays out of the other tests.
+use_prefix_copy() {
+    : "${WINEPREFIX:?run under scripts/test-windows.sh}"
+    WORK=$(mktemp -d)
+    trap 'WINEPREFIX="$WORK/prefix" timeout "$WINE_SESSION_PATIENCE" wineserver -k 2>/dev/null || true; rm -rf "$WORK"' EXIT
+    cp -a "$WINEPREFIX" "$WORK/prefix"
+    export WINEPREFIX="$WORK/prefix"
+}
+
 stop_wine_session() {
     timeout "$WINE_SESSION_PATIENCE" wineserver -k >/dev/null 2>&1 || true
     desktop_stop

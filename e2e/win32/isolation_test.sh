@@ -23,15 +23,13 @@ set -euo pipefail
 driver=$1
 misbehave=$2
 program=$3
-: "${WINEPREFIX:?run under scripts/test-windows.sh}"
 # shellcheck source=scripts/wine-session.sh
 source "$(dirname "$0")/../../scripts/wine-session.sh"
 # How long the Wine server may take to end and save the registry, in seconds.
 patience=${ISOLATION_PATIENCE:-120}
-work=$(mktemp -d)
-trap 'timeout "$patience" wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
-cp -a "$WINEPREFIX" "$work/prefix"
-export WINEPREFIX="$work/prefix"
+WINE_SESSION_PATIENCE=$patience
+use_prefix_copy
+work=$WORK
 
 failures=0
 check() {  # CONDITION-STATUS WHAT

@@ -3,14 +3,10 @@
 # set to 144, and the window scenario run in it.
 set -euo pipefail
 driver=$1
-: "${WINEPREFIX:?run under scripts/test-windows.sh}"
 # shellcheck source=scripts/wine-session.sh
 source "$(dirname "$0")/../../scripts/wine-session.sh"
 # Each step of the copy's set-up may take this long, in seconds.
 WINE_SESSION_PATIENCE=${SCALE_PATIENCE:-120}
-work=$(mktemp -d)
-trap 'WINEPREFIX="$work/prefix" timeout "$WINE_SESSION_PATIENCE" wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
-cp -a "$WINEPREFIX" "$work/prefix"
-export WINEPREFIX="$work/prefix"
-WINE_SESSION_DIR=$work set_wine_dpi 144 || exit 1
+use_prefix_copy
+WINE_SESSION_DIR=$WORK set_wine_dpi 144 || exit 1
 wine "$driver" window

@@ -17,13 +17,12 @@ driver=$3
 source=$4
 program=$source/qorvane-seo.exe
 texts=$source
-: "${WINEPREFIX:?run under scripts/test-windows.sh}"
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=scripts/wine-session.sh
+source "$here/../../scripts/wine-session.sh"
 patience=${MSI_PATIENCE:-300}
-work=$(mktemp -d)
-trap 'timeout 120 wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
-cp -a "$WINEPREFIX" "$work/prefix"
-export WINEPREFIX="$work/prefix"
+use_prefix_copy
+work=$WORK
 
 NAME="QorvaneSEO关键词优化软件"
 if [ "$arch" = x64 ]; then
