@@ -111,7 +111,7 @@ long ProcessorTicks(pid_t pid) {
 // processor time on one question is spinning: the line edit answers any of
 // these in microseconds. Processor time, not time on the clock, so a busy
 // machine does not make a slow answer look like a hang.
-constexpr double kSpinningSeconds = 0.5;
+constexpr double kSpinningSeconds = 0.2;
 
 struct Reference {
     std::vector<std::optional<Answer>> answers;  // nothing where it hangs
