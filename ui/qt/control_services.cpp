@@ -42,7 +42,7 @@ T* Find(ControlRef control, const char* kind) {
 QObject* FindTextControl(ControlRef control) {
     MainWindow* window = MainWindow::Instance();
     QObject* object = window ? window->Control(control) : nullptr;
-    if (!qobject_cast<EditBox*>(object) && !qobject_cast<BufferEdit*>(object) && !qobject_cast<QLabel*>(object))
+    if (!qobject_cast<EditBox*>(object) && !qobject_cast<MultiLineEditBox*>(object) && !qobject_cast<QLabel*>(object))
         NoSuchControl(control, "edit box or label");
     return object;
 }
@@ -78,7 +78,7 @@ QByteArray Written(QObject* object) {
 
 values::Text GetControlText(ControlRef control) {
     QObject* object = FindTextControl(control);
-    if (auto* buffer = qobject_cast<BufferEdit*>(object))
+    if (auto* buffer = qobject_cast<MultiLineEditBox*>(object))
         return ToText(buffer->Bytes());
     return ToText(Written(object));
 }
@@ -86,7 +86,7 @@ values::Text GetControlText(ControlRef control) {
 void SetControlText(ControlRef control, std::string_view text) {
     QObject* object = FindTextControl(control);
     const QByteArray bytes = Bytes(text).toByteArray();
-    if (auto* buffer = qobject_cast<BufferEdit*>(object)) {
+    if (auto* buffer = qobject_cast<MultiLineEditBox*>(object)) {
         buffer->SetBytes(bytes);
         return;
     }
@@ -103,7 +103,7 @@ void SetTimerPeriod(ControlRef timer, int32_t period) {
 
 void AppendEditText(ControlRef control, std::string_view text) {
     QObject* object = FindTextControl(control);
-    if (auto* buffer = qobject_cast<BufferEdit*>(object)) {
+    if (auto* buffer = qobject_cast<MultiLineEditBox*>(object)) {
         buffer->AppendBytes(Bytes(text).toByteArray());
     } else if (auto* edit = qobject_cast<EditBox*>(object)) {
         const QByteArray before = Written(object);

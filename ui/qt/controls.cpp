@@ -24,14 +24,14 @@
 
 namespace ui {
 
-// ---------------------------------------------------------------- FormButton
+// ---------------------------------------------------------------- PushButton
 
-FormButton::FormButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
+PushButton::PushButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
     setAutoDefault(false);
     setDefault(false);
 }
 
-void FormButton::keyPressEvent(QKeyEvent* event) {
+void PushButton::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Left:
     case Qt::Key_Right:
@@ -44,16 +44,16 @@ void FormButton::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-// ---------------------------------------------------------------- BufferEdit
+// ---------------------------------------------------------------- MultiLineEditBox
 
-BufferEdit::BufferEdit(QWidget* parent) : QPlainTextEdit(parent) {
+MultiLineEditBox::MultiLineEditBox(QWidget* parent) : QPlainTextEdit(parent) {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setUndoRedoEnabled(false);  // appended text is not recorded for undo
 }
 
-void BufferEdit::SetBytes(const QByteArray& bytes) {
+void MultiLineEditBox::SetBytes(const QByteArray& bytes) {
     bytes_ = bytes;
     if (!isVisible()) {
         displayBehind_ = true;
@@ -62,7 +62,7 @@ void BufferEdit::SetBytes(const QByteArray& bytes) {
     setPlainText(DecodeText(bytes));
 }
 
-void BufferEdit::AppendBytes(const QByteArray& bytes) {
+void MultiLineEditBox::AppendBytes(const QByteArray& bytes) {
     bytes_ += bytes;
     if (!isVisible()) {
         displayBehind_ = true;
@@ -72,7 +72,7 @@ void BufferEdit::AppendBytes(const QByteArray& bytes) {
     insertPlainText(DecodeText(bytes));
 }
 
-void BufferEdit::showEvent(QShowEvent* event) {
+void MultiLineEditBox::showEvent(QShowEvent* event) {
     if (displayBehind_) {
         displayBehind_ = false;
         setPlainText(DecodeText(bytes_));
@@ -81,7 +81,7 @@ void BufferEdit::showEvent(QShowEvent* event) {
     QPlainTextEdit::showEvent(event);
 }
 
-void BufferEdit::ShowCaretAtEnd() {
+void MultiLineEditBox::ShowCaretAtEnd() {
     QTextCursor cursor = textCursor();
     cursor.movePosition(QTextCursor::End);
     setTextCursor(cursor);
@@ -221,7 +221,7 @@ void ReportListView::focusOutEvent(QFocusEvent* event) {
     viewport()->update();
 }
 
-// ---------------------------------------------------------------- TabControl
+// ---------------------------------------------------------------- PageTabs
 
 TabPage::TabPage(QTabBar* bar, QWidget* parent) : QWidget(parent), bar_(bar) {}
 
@@ -240,7 +240,7 @@ void TabPage::paintEvent(QPaintEvent*) {
     painter.drawPrimitive(QStyle::PE_FrameTabWidget, option);
 }
 
-TabControl::TabControl(QWidget* parent)
+PageTabs::PageTabs(QWidget* parent)
     : QWidget(parent), bar_(new QTabBar(this)), pages_(new QStackedWidget(this)) {
     bar_->setFocusPolicy(Qt::NoFocus);  // Tab never stops on the tab strip
     bar_->setExpanding(false);
@@ -257,30 +257,30 @@ TabControl::TabControl(QWidget* parent)
     });
 }
 
-QWidget* TabControl::AddPage(const QString& title) {
+QWidget* PageTabs::AddPage(const QString& title) {
     auto* page = new TabPage(bar_, pages_);
     pages_->addWidget(page);
     bar_->addTab(title);
     return page;
 }
 
-QWidget* TabControl::Page(int index) const {
+QWidget* PageTabs::Page(int index) const {
     return pages_->widget(index);
 }
 
-int TabControl::PageCount() const {
+int PageTabs::PageCount() const {
     return pages_->count();
 }
 
-int TabControl::CurrentIndex() const {
+int PageTabs::CurrentIndex() const {
     return bar_->currentIndex();
 }
 
-void TabControl::SetCurrentIndex(int index) {
+void PageTabs::SetCurrentIndex(int index) {
     bar_->setCurrentIndex(index);
 }
 
-void TabControl::resizeEvent(QResizeEvent* event) {
+void PageTabs::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     pages_->setGeometry(rect());
     const QSize barSize = bar_->sizeHint();

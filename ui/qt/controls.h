@@ -21,11 +21,11 @@ namespace ui {
 
 // A push button. It is never a default button, so Enter never presses it,
 // and the arrow keys do not move the focus from it to its neighbours.
-class FormButton : public QPushButton {
+class PushButton : public QPushButton {
     Q_OBJECT
 
 public:
-    FormButton(const QString& caption, QWidget* parent);
+    PushButton(const QString& caption, QWidget* parent);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -36,11 +36,11 @@ protected:
 // that content is what the control services read back. While the box is
 // hidden its display is not kept up to date (laying out text nobody sees
 // costs time and memory); it catches up when the box is shown.
-class BufferEdit : public QPlainTextEdit {
+class MultiLineEditBox : public QPlainTextEdit {
     Q_OBJECT
 
 public:
-    explicit BufferEdit(QWidget* parent);
+    explicit MultiLineEditBox(QWidget* parent);
 
     [[nodiscard]] const QByteArray& Bytes() const { return bytes_; }
     void SetBytes(const QByteArray& bytes);
@@ -156,11 +156,11 @@ private:
 // The tab control. Its pages cover the whole control, tab strip included, so
 // a page's children are placed in the tab control's own coordinates. Picking
 // a tab hides every other page with everything on it.
-class TabControl : public QWidget {
+class PageTabs : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TabControl(QWidget* parent);
+    explicit PageTabs(QWidget* parent);
 
     QWidget* AddPage(const QString& title);
     [[nodiscard]] QWidget* Page(int index) const;

@@ -44,14 +44,14 @@ EditBox::EditBox(const QString& text, QWidget* parent) : QWidget(parent) {
 // ------------------------------------------------------------ operations
 
 void EditBox::setText(const QString& text, int cursor) {
-    const Before before = caretAndAnchor();
+    const CaretAndAnchor before = caretAndAnchor();
     const LineEditing::TextChange change = editing_.setText(text, cursor);
     view_.reset();  // a new text is seen from its start
     changed(before, change);
 }
 
 void EditBox::append(const QString& text) {
-    const Before before = caretAndAnchor();
+    const CaretAndAnchor before = caretAndAnchor();
     changed(before, editing_.append(text));
 }
 
@@ -61,14 +61,14 @@ void EditBox::setCursorPosition(int position) {
 
 void EditBox::setSelection(int start, int length) {
     commitPreedit();
-    const Before before = caretAndAnchor();
+    const CaretAndAnchor before = caretAndAnchor();
     editing_.setSelection(start, start + length);
     changed(before, std::nullopt);
 }
 
 void EditBox::selectAll() {
     commitPreedit();
-    const Before before = caretAndAnchor();
+    const CaretAndAnchor before = caretAndAnchor();
     editing_.setSelection(0, editing_.size());
     changed(before, std::nullopt);
 }
@@ -76,14 +76,14 @@ void EditBox::selectAll() {
 void EditBox::deselect() {
     if (!hasSelectedText())
         return;
-    const Before before = caretAndAnchor();
+    const CaretAndAnchor before = caretAndAnchor();
     editing_.moveCursor(editing_.cursor(), false);
     changed(before, std::nullopt);
 }
 
 void EditBox::moveCursor(int position, bool keepAnchor) {
     commitPreedit();
-    const Before before = caretAndAnchor();
+    const CaretAndAnchor before = caretAndAnchor();
     editing_.moveCursor(position, keepAnchor);
     changed(before, std::nullopt);
 }
@@ -97,13 +97,13 @@ void EditBox::remove(int start, int end) {
 }
 
 void EditBox::edit(int start, int end, const QString& text, EditKind kind) {
-    const Before before = caretAndAnchor();
+    const CaretAndAnchor before = caretAndAnchor();
     const Change change = editing_.replace(start, end, text, kind);
     changed(before, change);
 }
 
 void EditBox::removeAsSelected(int anchor, int cursor) {
-    const Before before = caretAndAnchor();
+    const CaretAndAnchor before = caretAndAnchor();
     const Change change = editing_.replace(std::min(anchor, cursor), std::max(anchor, cursor), QString(),
                                            EditKind::Other, LineEditing::Selection{anchor, cursor});
     changed(before, change);
@@ -111,14 +111,14 @@ void EditBox::removeAsSelected(int anchor, int cursor) {
 
 void EditBox::undo() {
     commitPreedit();
-    const Before before = caretAndAnchor();
+    const CaretAndAnchor before = caretAndAnchor();
     const Change change = editing_.undo();
     changed(before, change);
 }
 
 void EditBox::redo() {
     commitPreedit();
-    const Before before = caretAndAnchor();
+    const CaretAndAnchor before = caretAndAnchor();
     const Change change = editing_.redo();
     changed(before, change);
 }
@@ -170,7 +170,7 @@ void EditBox::commitPreedit(bool askInputMethod) {
 
 // ------------------------------------------------------------ the one step after every change
 
-void EditBox::changed(const Before& before, const Change& change) {
+void EditBox::changed(const CaretAndAnchor& before, const Change& change) {
     if (change)
         view_.followEdit(*change);
     view_.ensureCursorVisible();
@@ -442,7 +442,7 @@ void EditBox::keyPressEvent(QKeyEvent* event) {
 // ------------------------------------------------------------ input methods
 
 void EditBox::inputMethodEvent(QInputMethodEvent* event) {
-    const Before before = caretAndAnchor();
+    const CaretAndAnchor before = caretAndAnchor();
     Change change;
     // Composing over a selection replaces it, as typing does.
     if (!event->preeditString().isEmpty() && event->commitString().isEmpty() && event->replacementLength() == 0
@@ -576,7 +576,7 @@ void EditBox::mouseMoveEvent(QMouseEvent* event) {
     // end of the word first selected.
     const auto [first, last] = *selectingWords_;
     const auto [wordStart, wordEnd] = editing_.wordAt(offset);
-    const Before before = caretAndAnchor();
+    const CaretAndAnchor before = caretAndAnchor();
     if (offset < first)
         editing_.setSelection(last, wordStart);
     else
@@ -599,7 +599,7 @@ void EditBox::mouseDoubleClickEvent(QMouseEvent* event) {
     commitPreedit();
     const int offset = offsetAtX(at.x() - contentRect().x() + view_.scroll());
     const auto [start, end] = editing_.wordAt(offset);
-    const Before before = caretAndAnchor();
+    const CaretAndAnchor before = caretAndAnchor();
     editing_.setSelection(start, end);
     changed(before, std::nullopt);
     selecting_ = true;
@@ -642,7 +642,7 @@ void EditBox::contextMenuEvent(QContextMenuEvent* event) {
 void EditBox::focusInEvent(QFocusEvent* event) {
     // Arriving by Tab selects the whole text, as edit boxes in a form do.
     if ((event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) && !hasSelectedText()) {
-        const Before before = caretAndAnchor();
+        const CaretAndAnchor before = caretAndAnchor();
         editing_.setSelection(0, editing_.size());
         changed(before, std::nullopt);
     }

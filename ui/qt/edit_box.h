@@ -112,7 +112,7 @@ protected:
 private:
     // The caret and selection before an operation, to tell afterwards what
     // it changed.
-    struct Before {
+    struct CaretAndAnchor {
         int cursor;
         int anchor;
     };
@@ -120,8 +120,8 @@ private:
 
     // The one step after every operation: the view follows the text and the
     // caret, and the input method and assistive technology hear of it.
-    void changed(const Before& before, const Change& change);
-    [[nodiscard]] Before caretAndAnchor() const { return {editing_.cursor(), editing_.anchor()}; }
+    void changed(const CaretAndAnchor& before, const Change& change);
+    [[nodiscard]] CaretAndAnchor caretAndAnchor() const { return {editing_.cursor(), editing_.anchor()}; }
     void edit(int start, int end, const QString& text, LineEditing::EditKind kind);
     // Removes the text from `anchor` to `cursor` as though it had been
     // selected so first: undo brings it back selected.

@@ -136,7 +136,7 @@ MainWindow::MainWindow()
     }
 
     SetUpFocusOrder();
-    connect(tabs_, &TabControl::CurrentChanged, this, &MainWindow::FocusFirstControlOnPage);
+    connect(tabs_, &PageTabs::CurrentChanged, this, &MainWindow::FocusFirstControlOnPage);
 
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
@@ -175,7 +175,7 @@ QObject* MainWindow::Control(std::u16string_view name) const {
 QObject* MainWindow::Create(const FormControl& control, QWidget* parent) {
     switch (control.kind) {
     case Kind::Tab: {
-        tabs_ = new TabControl(parent);
+        tabs_ = new PageTabs(parent);
         for (int page = 0; page < static_cast<int>(control.items.size()); ++page) {
             QWidget* pageWidget = tabs_->AddPage(ToQString(control.items[static_cast<size_t>(page)]));
             const QString pageName = QString::fromStdU16String(PageName(control.name, page));
@@ -193,9 +193,9 @@ QObject* MainWindow::Create(const FormControl& control, QWidget* parent) {
     case Kind::EditBox:
         return new EditBox(ToQString(control.text), parent);
     case Kind::MultiLineEdit:
-        return new BufferEdit(parent);
+        return new MultiLineEditBox(parent);
     case Kind::Button:
-        return new FormButton(ToQString(control.text), parent);
+        return new PushButton(ToQString(control.text), parent);
     case Kind::PickList:
         return CreateComboBox(control, parent, false);
     case Kind::EditableCombo:

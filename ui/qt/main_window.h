@@ -11,7 +11,7 @@
 
 namespace ui {
 
-class TabControl;
+class PageTabs;
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -42,7 +42,7 @@ private:
     void StepPage(int step);
 
     QHash<QString, QObject*> controls_;
-    TabControl* tabs_ = nullptr;
+    PageTabs* tabs_ = nullptr;
 };
 
 }  // namespace ui

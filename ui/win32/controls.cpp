@@ -89,8 +89,8 @@ LRESULT CALLBACK PlainButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
 
 // ---------------------------------------------------------------- every kind
 
-std::unique_ptr<Control> Control::Create(const FormControl& form, const ControlSite& site) {
-    std::unique_ptr<Control> control;
+std::unique_ptr<NativeControl> NativeControl::Create(const FormControl& form, const ControlSite& site) {
+    std::unique_ptr<NativeControl> control;
     switch (form.kind) {
     case Kind::Tab: control = std::make_unique<PageTabs>(form); break;
     case Kind::GroupBox: control = std::make_unique<GroupBox>(form); break;
@@ -101,7 +101,7 @@ std::unique_ptr<Control> Control::Create(const FormControl& form, const ControlS
     case Kind::Button: control = std::make_unique<PushButton>(form); break;
     case Kind::PickList: control = std::make_unique<PickList>(form); break;
     case Kind::EditableCombo: control = std::make_unique<EditableComboBox>(form); break;
-    case Kind::ListView: control = std::make_unique<ListView>(form); break;
+    case Kind::ListView: control = std::make_unique<ReportListView>(form); break;
     case Kind::Timer: return nullptr;
     }
     if (!control || !control->Make(site))
@@ -109,11 +109,11 @@ std::unique_ptr<Control> Control::Create(const FormControl& form, const ControlS
     return control;
 }
 
-std::wstring Control::InitialText() const {
+std::wstring NativeControl::InitialText() const {
     return Wide(form_.text);
 }
 
-bool Control::Make(const ControlSite& site) {
+bool NativeControl::Make(const ControlSite& site) {
     const Styles styles = KindStyles();
     const DWORD style = WS_CHILD | (form_.hidden ? 0 : WS_VISIBLE) | styles.style;
     hwnd_ = CreateWindowExW(styles.exStyle, styles.windowClass, InitialText().c_str(), style, site.place.left,
@@ -127,7 +127,7 @@ bool Control::Make(const ControlSite& site) {
 
 // ---------------------------------------------------------------- the tab control
 
-Control::Styles PageTabs::KindStyles() const {
+NativeControl::Styles PageTabs::KindStyles() const {
     return {WC_TABCONTROLW, WS_CLIPCHILDREN | WS_CLIPSIBLINGS | TCS_FOCUSNEVER | TCS_SINGLELINE | TCS_TABS,
             WS_EX_CONTROLPARENT};
 }
@@ -178,7 +178,7 @@ void PageTabs::SetCurrent(int index) {
 
 // ---------------------------------------------------------------- frames and labels
 
-Control::Styles GroupBox::KindStyles() const {
+NativeControl::Styles GroupBox::KindStyles() const {
     // A group box paints its parent's face behind its frame, across its top;
     // clipped by its siblings, it leaves the controls it holds alone. The
     // transparent labels, never clipped out, still show it through.
@@ -204,11 +204,11 @@ void TextControl::Written(std::string bytes) {
     hasWritten_ = true;
 }
 
-Control::Styles Label::KindStyles() const {
+NativeControl::Styles Label::KindStyles() const {
     return {WC_STATICW, SS_LEFT | SS_NOPREFIX | WS_GROUP, 0};
 }
 
-Control::Styles TransparentLabel::KindStyles() const {
+NativeControl::Styles TransparentLabel::KindStyles() const {
     return {WC_STATICW, SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX | WS_GROUP, WS_EX_TRANSPARENT};
 }
 
@@ -244,17 +244,17 @@ void EditControl::AppendText(std::string_view text) {
     Written(std::move(all));
 }
 
-Control::Styles EditBox::KindStyles() const {
+NativeControl::Styles EditBox::KindStyles() const {
     return {WC_EDITW, ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, WS_EX_CLIENTEDGE};
 }
 
-Control::Styles MultiLineEditBox::KindStyles() const {
+NativeControl::Styles MultiLineEditBox::KindStyles() const {
     return {WC_EDITW, ES_LEFT | ES_MULTILINE | ES_AUTOVSCROLL | WS_TABSTOP | WS_GROUP, WS_EX_CLIENTEDGE};
 }
 
 // ---------------------------------------------------------------- buttons
 
-Control::Styles PushButton::KindStyles() const {
+NativeControl::Styles PushButton::KindStyles() const {
     return {WC_BUTTONW, BS_PUSHBUTTON | BS_MULTILINE | BS_CENTER | BS_VCENTER | WS_TABSTOP | WS_GROUP, 0};
 }
 
@@ -295,7 +295,7 @@ bool ComboBox::SetUp(const ControlSite&) {
     return true;
 }
 
-Control::Styles PickList::KindStyles() const {
+NativeControl::Styles PickList::KindStyles() const {
     return {WC_COMBOBOXW, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 0};
 }
 
@@ -308,7 +308,7 @@ bool PickList::SetUp(const ControlSite& site) {
     return true;
 }
 
-Control::Styles EditableComboBox::KindStyles() const {
+NativeControl::Styles EditableComboBox::KindStyles() const {
     return {WC_COMBOBOXW, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 0};
 }
 
@@ -321,11 +321,11 @@ bool EditableComboBox::SetUp(const ControlSite& site) {
 
 // ---------------------------------------------------------------- the list
 
-Control::Styles ListView::KindStyles() const {
+NativeControl::Styles ReportListView::KindStyles() const {
     return {WC_LISTVIEWW, LVS_REPORT | LVS_SINGLESEL | WS_TABSTOP | WS_GROUP, WS_EX_CLIENTEDGE};
 }
 
-bool ListView::SetUp(const ControlSite& site) {
+bool ReportListView::SetUp(const ControlSite& site) {
     ListView_SetExtendedListViewStyle(Hwnd(),
                                       LVS_EX_GRIDLINES | LVS_EX_TRACKSELECT | LVS_EX_ONECLICKACTIVATE | LVS_EX_UNDERLINEHOT);
     const auto& headers = Form().items;

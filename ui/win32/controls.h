@@ -1,6 +1,6 @@
 // The form's control kinds as native Windows controls: one thin class per
 // kind, each with the window class, styles and set-up of its kind. The main
-// window creates them from the form (Control::Create) and keeps their order,
+// window creates them from the form (NativeControl::Create) and keeps their order,
 // focus and keys; what a control is asked for after that (its text, its
 // routine, its pages) is its class's.
 #pragma once
@@ -30,15 +30,15 @@ struct ControlSite {
     [[nodiscard]] int Scale(int length) const { return MulDiv(length, dpi, 96); }
 };
 
-class Control {
+class NativeControl {
 public:
-    virtual ~Control() = default;
-    Control(const Control&) = delete;
-    Control& operator=(const Control&) = delete;
+    virtual ~NativeControl() = default;
+    NativeControl(const NativeControl&) = delete;
+    NativeControl& operator=(const NativeControl&) = delete;
 
     // The native control for `form` (of any kind but a timer), or null when
     // the system cannot create it.
-    static std::unique_ptr<Control> Create(const FormControl& form, const ControlSite& site);
+    static std::unique_ptr<NativeControl> Create(const FormControl& form, const ControlSite& site);
 
     [[nodiscard]] HWND Hwnd() const { return hwnd_; }
     [[nodiscard]] const FormControl& Form() const { return form_; }
@@ -50,7 +50,7 @@ protected:
         DWORD exStyle = 0;
     };
 
-    explicit Control(const FormControl& form) : form_(form) {}
+    explicit NativeControl(const FormControl& form) : form_(form) {}
 
     // The window class and styles of the kind; WS_CHILD and WS_VISIBLE come
     // from the form.
@@ -73,9 +73,9 @@ private:
 // page's controls lie. It never takes the focus from a click; on a page
 // without controls the main window gives it the keys, and it then draws the
 // focus around the selected tab.
-class PageTabs : public Control {
+class PageTabs : public NativeControl {
 public:
-    explicit PageTabs(const FormControl& form) : Control(form) {}
+    explicit PageTabs(const FormControl& form) : NativeControl(form) {}
 
     [[nodiscard]] const std::vector<HWND>& Pages() const { return pages_; }
     // The page area's origin in the tab control: a page's controls lie this
@@ -94,9 +94,9 @@ private:
 };
 
 // A frame with a caption around other controls.
-class GroupBox : public Control {
+class GroupBox : public NativeControl {
 public:
-    explicit GroupBox(const FormControl& form) : Control(form) {}
+    explicit GroupBox(const FormControl& form) : NativeControl(form) {}
 
 protected:
     Styles KindStyles() const override;
@@ -105,13 +105,13 @@ protected:
 // Controls whose text the program reads and writes as bytes. What was
 // written is read back exactly as long as the control still shows it; what
 // the user typed is converted.
-class TextControl : public Control {
+class TextControl : public NativeControl {
 public:
     [[nodiscard]] std::string Text() const;
     void SetText(std::string_view bytes);
 
 protected:
-    explicit TextControl(const FormControl& form) : Control(form) {}
+    explicit TextControl(const FormControl& form) : NativeControl(form) {}
     // Records `bytes` as what the control now shows.
     void Written(std::string bytes);
 
@@ -172,11 +172,11 @@ protected:
 };
 
 // A push button that is never the default button, so Enter never presses it.
-class PushButton : public Control {
+class PushButton : public NativeControl {
 public:
     using Routine = std::function<void()>;
 
-    explicit PushButton(const FormControl& form) : Control(form) {}
+    explicit PushButton(const FormControl& form) : NativeControl(form) {}
 
     void OnClick(Routine routine) { routine_ = std::move(routine); }
     [[nodiscard]] const Routine& BoundRoutine() const { return routine_; }
@@ -193,9 +193,9 @@ private:
 
 // The combo boxes: the form's items, in lines a pixel taller than the
 // system's, and a drop-down the height of kDroppedDownHeight.
-class ComboBox : public Control {
+class ComboBox : public NativeControl {
 protected:
-    explicit ComboBox(const FormControl& form) : Control(form) {}
+    explicit ComboBox(const FormControl& form) : NativeControl(form) {}
     std::wstring InitialText() const override { return {}; }
     int Height(const ControlSite& site) const override;
     bool SetUp(const ControlSite& site) override;
@@ -223,9 +223,9 @@ protected:
 
 // The report-view list: the form's columns, grid lines, one row selected,
 // the row under the pointer picked.
-class ListView : public Control {
+class ReportListView : public NativeControl {
 public:
-    explicit ListView(const FormControl& form) : Control(form) {}
+    explicit ReportListView(const FormControl& form) : NativeControl(form) {}
 
 protected:
     Styles KindStyles() const override;

@@ -155,7 +155,7 @@ bool MainWindow::Create(HINSTANCE instance) {
             const POINT pageOrigin = tabs_->PageOrigin();
             OffsetRect(&site.place, -pageOrigin.x, -pageOrigin.y);
         }
-        entry.control = win32::Control::Create(*control, site);
+        entry.control = NativeControl::Create(*control, site);
         if (!entry.control)
             return false;
         entry.hwnd = entry.control->Hwnd();

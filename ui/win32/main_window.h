@@ -95,7 +95,7 @@ private:
         const FormControl* form = nullptr;
         HWND hwnd = nullptr;
         int page = -1;  // the tab page that holds it, or -1
-        std::unique_ptr<win32::Control> control;  // null for a page or a timer
+        std::unique_ptr<NativeControl> control;  // null for a page or a timer
         std::unique_ptr<FormTimer> timer;  // for a timer only
     };
 

@@ -110,7 +110,7 @@ public:
 
     std::u16string Shown(ControlRef control) override {
         QObject* object = window_->Control(control);
-        if (auto* buffer = qobject_cast<BufferEdit*>(object))
+        if (auto* buffer = qobject_cast<MultiLineEditBox*>(object))
             return FromQString(buffer->toPlainText());
         if (auto* edit = qobject_cast<EditBox*>(object))
             return FromQString(edit->text());
@@ -128,7 +128,7 @@ public:
 
     bool CanUndo(ControlRef box) override {
         QObject* object = window_->Control(box);
-        if (auto* buffer = qobject_cast<BufferEdit*>(object))
+        if (auto* buffer = qobject_cast<MultiLineEditBox*>(object))
             return buffer->document()->isUndoAvailable();
         return qobject_cast<EditBox*>(object)->isUndoAvailable();
     }
@@ -138,7 +138,7 @@ public:
     }
 
     void SelectPage(int index) override {
-        QTabBar* bar = qobject_cast<TabControl*>(window_->Control(u"选择夹1"))->TabBar();
+        QTabBar* bar = qobject_cast<PageTabs*>(window_->Control(u"选择夹1"))->TabBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
     }
 

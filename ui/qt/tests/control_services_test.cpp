@@ -44,9 +44,9 @@ void ControlServicesTest::theBufferDrawsItsTextOnceOnScreen() {
     MainWindow window;
     AppendEditText(u"编辑框__5", "a\r\n");
     AppendEditText(u"编辑框__5", "b\r\n");
-    auto* buffer = qobject_cast<BufferEdit*>(window.Control(u"编辑框__5"));
+    auto* buffer = qobject_cast<MultiLineEditBox*>(window.Control(u"编辑框__5"));
     window.show();
-    qobject_cast<TabControl*>(window.Control(u"选择夹1"))->SetCurrentIndex(1);
+    qobject_cast<PageTabs*>(window.Control(u"选择夹1"))->SetCurrentIndex(1);
     QVERIFY(buffer->toPlainText().isEmpty());  // hidden, as it always is in the program: nothing laid out
     // Shown, it draws its text with the caret at the end, and follows appends.
     buffer->show();

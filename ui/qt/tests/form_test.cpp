@@ -34,12 +34,12 @@ QStringList Strings(std::initializer_list<std::u16string_view> list) {
 
 bool HasKind(QObject* object, Kind kind) {
     switch (kind) {
-    case Kind::Tab: return qobject_cast<TabControl*>(object);
+    case Kind::Tab: return qobject_cast<PageTabs*>(object);
     case Kind::GroupBox: return qobject_cast<QGroupBox*>(object);
     case Kind::TransLabel:
     case Kind::Label: return qobject_cast<QLabel*>(object);
     case Kind::EditBox: return qobject_cast<EditBox*>(object);
-    case Kind::MultiLineEdit: return qobject_cast<BufferEdit*>(object);
+    case Kind::MultiLineEdit: return qobject_cast<MultiLineEditBox*>(object);
     case Kind::Button: return qobject_cast<QPushButton*>(object);
     case Kind::PickList: {
         auto* combo = qobject_cast<QComboBox*>(object);
@@ -112,7 +112,7 @@ void FormTest::windowSettings() {
     QVERIFY(!(flags & Qt::WindowStaysOnTopHint));
     QVERIFY(!window.isVisible());
 
-    auto* tabs = qobject_cast<TabControl*>(window.Control(u"选择夹1"));
+    auto* tabs = qobject_cast<PageTabs*>(window.Control(u"选择夹1"));
     QCOMPARE(tabs->geometry(), QRect(0, 0, 720, 448));
     QCOMPARE(tabs->PageCount(), 4);
     const QStringList titles = Strings({u"软件说明", u"全国代理IP", u"设置", u"留言"});
@@ -253,7 +253,7 @@ void FormTest::hiddenControlsStayHiddenOnEveryPage() {
     MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window, ui::testing::kWaitMs));
-    auto* tabs = qobject_cast<TabControl*>(window.Control(u"选择夹1"));
+    auto* tabs = qobject_cast<PageTabs*>(window.Control(u"选择夹1"));
     for (int page : {1, 0, 1, 2, 3, 1}) {
         tabs->SetCurrentIndex(page);
         for (const char16_t* name : {u"按钮3", u"编辑框__5", u"标签__1"})
@@ -265,7 +265,7 @@ void FormTest::pageSwitchingShowsOnlyThePickedPage() {
     MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window, ui::testing::kWaitMs));
-    auto* tabs = qobject_cast<TabControl*>(window.Control(u"选择夹1"));
+    auto* tabs = qobject_cast<PageTabs*>(window.Control(u"选择夹1"));
     auto* grid = qobject_cast<QWidget*>(window.Control(u"分组框1"));
     auto* list = qobject_cast<QWidget*>(window.Control(u"超级列表框1"));
     QVERIFY(grid->isVisible());
@@ -292,7 +292,7 @@ void FormTest::typedTextSurvivesPageSwitches() {
     keyword->setText(QStringLiteral(u"关键词"));
     auto* combo = window.findChild<QComboBox*>(QStringLiteral(u"组合框1"));
     combo->setCurrentIndex(2);
-    auto* tabs = qobject_cast<TabControl*>(window.Control(u"选择夹1"));
+    auto* tabs = qobject_cast<PageTabs*>(window.Control(u"选择夹1"));
     for (int page : {1, 2, 3, 0})
         tabs->SetCurrentIndex(page);
     QCOMPARE(keyword->text(), QStringLiteral(u"关键词"));

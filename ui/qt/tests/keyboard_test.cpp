@@ -86,7 +86,7 @@ private:
         QVERIFY(!window_->isActiveWindow());
     }
     ReportListView* ListWithRows(int rows) {
-        qobject_cast<TabControl*>(window_->Control(u"选择夹1"))->SetCurrentIndex(1);
+        qobject_cast<PageTabs*>(window_->Control(u"选择夹1"))->SetCurrentIndex(1);
         auto* list = qobject_cast<ReportListView*>(window_->Control(u"超级列表框1"));
         list->setRowCount(rows);
         return list;
@@ -128,7 +128,7 @@ void KeyboardTest::shiftTabWalksItBackwards() {
 }
 
 void KeyboardTest::pageSwitchMovesTheFocus() {
-    auto* tabs = qobject_cast<TabControl*>(window_->Control(u"选择夹1"));
+    auto* tabs = qobject_cast<PageTabs*>(window_->Control(u"选择夹1"));
     QTest::mouseClick(tabs->TabBar(), Qt::LeftButton, {}, tabs->TabBar()->tabRect(1).center());
     QCOMPARE(FocusedControl(), QStringLiteral(u"超级列表框1"));
     // On page 2 the cycle holds the list alone.
@@ -170,7 +170,7 @@ void KeyboardTest::pageKeysStepThroughThePages() {
     QFETCH(int, modifiers);
     QFETCH(int, expectedPage);
     QFETCH(QString, expectedFocus);
-    auto* tabs = qobject_cast<TabControl*>(window_->Control(u"选择夹1"));
+    auto* tabs = qobject_cast<PageTabs*>(window_->Control(u"选择夹1"));
     QTest::mouseClick(tabs->TabBar(), Qt::LeftButton, {}, tabs->TabBar()->tabRect(page).center());
     QCOMPARE(tabs->CurrentIndex(), page);
     if (!control.isEmpty()) {
@@ -206,7 +206,7 @@ void KeyboardTest::tabKeepsTheOrderAfterAPageKey() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(FocusedControl(), QStringLiteral(u"按钮2"));
     // On an empty page Tab has nowhere to go: the strip keeps the focus.
-    auto* tabs = qobject_cast<TabControl*>(window_->Control(u"选择夹1"));
+    auto* tabs = qobject_cast<PageTabs*>(window_->Control(u"选择夹1"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
     QCOMPARE(tabs->CurrentIndex(), 3);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -301,7 +301,7 @@ void KeyboardTest::editSelectionShowsOnlyWithTheFocus() {
 }
 
 void KeyboardTest::restingOnARowSelectsIt() {
-    auto* tabs = qobject_cast<TabControl*>(window_->Control(u"选择夹1"));
+    auto* tabs = qobject_cast<PageTabs*>(window_->Control(u"选择夹1"));
     tabs->SetCurrentIndex(1);
     auto* list = qobject_cast<ReportListView*>(window_->Control(u"超级列表框1"));
     list->setRowCount(3);
@@ -321,7 +321,7 @@ void KeyboardTest::restingOnARowSelectsIt() {
 }
 
 void KeyboardTest::oneClickActivatesARow() {
-    auto* tabs = qobject_cast<TabControl*>(window_->Control(u"选择夹1"));
+    auto* tabs = qobject_cast<PageTabs*>(window_->Control(u"选择夹1"));
     tabs->SetCurrentIndex(1);
     auto* list = qobject_cast<ReportListView*>(window_->Control(u"超级列表框1"));
     list->setRowCount(2);
@@ -332,7 +332,7 @@ void KeyboardTest::oneClickActivatesARow() {
 }
 
 void KeyboardTest::headerClickDoesNotSort() {
-    auto* tabs = qobject_cast<TabControl*>(window_->Control(u"选择夹1"));
+    auto* tabs = qobject_cast<PageTabs*>(window_->Control(u"选择夹1"));
     tabs->SetCurrentIndex(1);
     auto* list = qobject_cast<ReportListView*>(window_->Control(u"超级列表框1"));
     list->setRowCount(3);
