@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/bindings.h"
 #include "sim/routines.h"
 #include "ui/qt/accessibility.h"
 #include "ui/qt/controls.h"
@@ -107,10 +108,18 @@ void UseProgramIcon() {
 }
 
 void BindRoutines(ui::MainWindow& window) {
-    QObject::connect(Control<QPushButton>(window, u"按钮1"), &QPushButton::clicked, &window, [] { sim::OnStartClicked(); });
-    QObject::connect(Control<QPushButton>(window, u"按钮3"), &QPushButton::clicked, &window, [] { sim::BuildProxyTable(); });
-    QObject::connect(Control<ui::FormTimer>(window, u"时钟__1"), &ui::FormTimer::Ticked, &window, [] { sim::OnLoadTick(); });
-    QObject::connect(Control<ui::FormTimer>(window, u"时钟1"), &ui::FormTimer::Ticked, &window, [] { sim::OnClickTick(); });
+    for (const Binding& binding : Bindings()) {
+        switch (binding.event) {
+        case Event::Clicked:
+            QObject::connect(Control<QPushButton>(window, binding.control), &QPushButton::clicked, &window,
+                             binding.routine);
+            break;
+        case Event::Ticked:
+            QObject::connect(Control<ui::FormTimer>(window, binding.control), &ui::FormTimer::Ticked, &window,
+                             binding.routine);
+            break;
+        }
+    }
 }
 
 int RunProgram(int argc, char** argv) {

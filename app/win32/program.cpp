@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/bindings.h"
 #include "sim/routines.h"
 #include "ui/win32/main_window.h"
 #include "values/text.h"
@@ -26,10 +27,12 @@ namespace {
 }  // namespace
 
 void BindRoutines(ui::win32::MainWindow& window) {
-    window.OnClick(u"按钮1", [] { sim::OnStartClicked(); });
-    window.OnClick(u"按钮3", [] { sim::BuildProxyTable(); });
-    window.OnTick(u"时钟__1", [] { sim::OnLoadTick(); });
-    window.OnTick(u"时钟1", [] { sim::OnClickTick(); });
+    for (const Binding& binding : Bindings()) {
+        switch (binding.event) {
+        case Event::Clicked: window.OnClick(binding.control, binding.routine); break;
+        case Event::Ticked: window.OnTick(binding.control, binding.routine); break;
+        }
+    }
 }
 
 bool PumpOneMessage() {

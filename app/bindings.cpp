@@ -1,0 +1,22 @@
+#include "app/bindings.h"
+
+#include "sim/routines.h"
+
+namespace app {
+
+namespace {
+
+constexpr Binding kBindings[] = {
+    {u"按钮1", Event::Clicked, sim::OnStartClicked},
+    {u"按钮3", Event::Clicked, sim::BuildProxyTable},  // hidden: OnLoadTick calls it directly
+    {u"时钟__1", Event::Ticked, sim::OnLoadTick},
+    {u"时钟1", Event::Ticked, sim::OnClickTick},
+};
+
+}  // namespace
+
+std::span<const Binding> Bindings() {
+    return kBindings;
+}
+
+}  // namespace app
