@@ -1,7 +1,6 @@
 #include "ui/control_services.h"
 
 #include <QIcon>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidgetItem>
@@ -30,71 +29,49 @@ values::Text ToText(const QByteArray& bytes) {
            qPrintable(QString::fromUtf16(control.data(), static_cast<qsizetype>(control.size()))));
 }
 
+QObject* Lookup(ControlRef control) {
+    MainWindow* window = MainWindow::Instance();
+    return window ? window->Control(control) : nullptr;
+}
+
 template <typename T>
 T* Find(ControlRef control, const char* kind) {
-    MainWindow* window = MainWindow::Instance();
-    auto* object = window ? qobject_cast<T*>(window->Control(control)) : nullptr;
+    auto* object = qobject_cast<T*>(Lookup(control));
     if (!object)
         NoSuchControl(control, kind);
     return object;
 }
 
-QObject* FindTextControl(ControlRef control) {
-    MainWindow* window = MainWindow::Instance();
-    QObject* object = window ? window->Control(control) : nullptr;
-    if (!qobject_cast<EditBox*>(object) && !qobject_cast<MultiLineEditBox*>(object) && !qobject_cast<QLabel*>(object))
-        NoSuchControl(control, "edit box or label");
-    return object;
-}
-
-// A single-line box or a label shows text, not bytes: bytes that no
-// character stands for are shown as a replacement character. So the bytes
-// last written are kept beside the text they were shown as, and read back as
-// long as the control still shows that text; once the user changes it, the
-// control reads as what it shows.
-constexpr char kWrittenBytes[] = "qorvane_written_bytes";
-constexpr char kWrittenShown[] = "qorvane_written_shown";
-
-QString Shown(QObject* object) {
-    if (auto* edit = qobject_cast<EditBox*>(object))
-        return edit->text();
-    return static_cast<QLabel*>(object)->text();
-}
-
-void KeepWritten(QObject* object, const QByteArray& bytes) {
-    object->setProperty(kWrittenBytes, bytes);
-    object->setProperty(kWrittenShown, Shown(object));
-}
-
-QByteArray Written(QObject* object) {
-    const QVariant bytes = object->property(kWrittenBytes);
-    const QString shown = Shown(object);
-    if (bytes.isValid() && object->property(kWrittenShown).toString() == shown)
-        return bytes.toByteArray();
-    return EncodeText(shown);
-}
-
 }  // namespace
 
+// Each text control keeps what the program wrote into it byte for byte
+// (ui/written_text.h) and answers with its bytes.
+
 values::Text GetControlText(ControlRef control) {
-    QObject* object = FindTextControl(control);
-    if (auto* buffer = qobject_cast<MultiLineEditBox*>(object))
-        return ToText(buffer->Bytes());
-    return ToText(Written(object));
+    QObject* object = Lookup(control);
+    std::string bytes;
+    if (auto* edit = qobject_cast<EditBox*>(object))
+        bytes = edit->bytes();
+    else if (auto* buffer = qobject_cast<MultiLineEditBox*>(object))
+        bytes = buffer->Bytes();
+    else if (auto* label = qobject_cast<Label*>(object))
+        bytes = label->Bytes();
+    else
+        NoSuchControl(control, "edit box or label");
+    return values::Text(bytes.data(), bytes.size());
 }
 
 void SetControlText(ControlRef control, std::string_view text) {
-    QObject* object = FindTextControl(control);
-    const QByteArray bytes = Bytes(text).toByteArray();
-    if (auto* buffer = qobject_cast<MultiLineEditBox*>(object)) {
-        buffer->SetBytes(bytes);
-        return;
-    }
+    QObject* object = Lookup(control);
+    std::string bytes(values::Terminated(text));
     if (auto* edit = qobject_cast<EditBox*>(object))
-        edit->setText(DecodeText(bytes));  // the caret at the start
+        edit->setBytes(std::move(bytes));
+    else if (auto* buffer = qobject_cast<MultiLineEditBox*>(object))
+        buffer->SetBytes(std::move(bytes));
+    else if (auto* label = qobject_cast<Label*>(object))
+        label->SetBytes(std::move(bytes));
     else
-        static_cast<QLabel*>(object)->setText(DecodeText(bytes));
-    KeepWritten(object, bytes);
+        NoSuchControl(control, "edit box or label");
 }
 
 void SetTimerPeriod(ControlRef timer, int32_t period) {
@@ -102,17 +79,13 @@ void SetTimerPeriod(ControlRef timer, int32_t period) {
 }
 
 void AppendEditText(ControlRef control, std::string_view text) {
-    QObject* object = FindTextControl(control);
-    if (auto* buffer = qobject_cast<MultiLineEditBox*>(object)) {
-        buffer->AppendBytes(Bytes(text).toByteArray());
-    } else if (auto* edit = qobject_cast<EditBox*>(object)) {
-        const QByteArray before = Written(object);
-        const QByteArray bytes = Bytes(text).toByteArray();
-        edit->append(DecodeText(bytes));
-        KeepWritten(object, before + bytes);
-    } else {
+    QObject* object = Lookup(control);
+    if (auto* buffer = qobject_cast<MultiLineEditBox*>(object))
+        buffer->AppendBytes(values::Terminated(text));
+    else if (auto* edit = qobject_cast<EditBox*>(object))
+        edit->appendBytes(values::Terminated(text));
+    else
         NoSuchControl(control, "edit box");
-    }
 }
 
 void ClearRows(ControlRef list) {

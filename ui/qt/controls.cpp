@@ -44,6 +44,17 @@ void PushButton::keyPressEvent(QKeyEvent* event) {
     }
 }
 
+// ---------------------------------------------------------------- Label
+
+std::string Label::Bytes() const {
+    return written_.Read(text(), [](const QString& shown) { return EncodeText(shown).toStdString(); });
+}
+
+void Label::SetBytes(std::string bytes) {
+    setText(DecodeText(bytes));
+    written_.Record(std::move(bytes), text());
+}
+
 // ---------------------------------------------------------------- MultiLineEditBox
 
 MultiLineEditBox::MultiLineEditBox(QWidget* parent) : QPlainTextEdit(parent) {
@@ -53,30 +64,42 @@ MultiLineEditBox::MultiLineEditBox(QWidget* parent) : QPlainTextEdit(parent) {
     setUndoRedoEnabled(false);  // appended text is not recorded for undo
 }
 
-void MultiLineEditBox::SetBytes(const QByteArray& bytes) {
-    bytes_ = bytes;
-    if (!isVisible()) {
-        displayBehind_ = true;
-        return;
-    }
-    setPlainText(DecodeText(bytes));
+int MultiLineEditBox::Revision() const {
+    return document()->revision();
 }
 
-void MultiLineEditBox::AppendBytes(const QByteArray& bytes) {
-    bytes_ += bytes;
+std::string MultiLineEditBox::Bytes() const {
+    return written_.Read(Revision(), [this](int) { return EncodeText(toPlainText()).toStdString(); });
+}
+
+void MultiLineEditBox::SetBytes(std::string bytes) {
     if (!isVisible()) {
         displayBehind_ = true;
-        return;
+    } else {
+        setPlainText(DecodeText(bytes));
     }
-    ShowCaretAtEnd();
-    insertPlainText(DecodeText(bytes));
+    written_.Record(std::move(bytes), Revision());
+}
+
+void MultiLineEditBox::AppendBytes(std::string_view bytes) {
+    std::string all = Bytes();
+    all += bytes;
+    if (!isVisible()) {
+        displayBehind_ = true;
+    } else {
+        ShowCaretAtEnd();
+        insertPlainText(DecodeText(bytes));
+    }
+    written_.Record(std::move(all), Revision());
 }
 
 void MultiLineEditBox::showEvent(QShowEvent* event) {
     if (displayBehind_) {
         displayBehind_ = false;
-        setPlainText(DecodeText(bytes_));
+        std::string bytes = Bytes();
+        setPlainText(DecodeText(bytes));
         ShowCaretAtEnd();
+        written_.Record(std::move(bytes), Revision());
     }
     QPlainTextEdit::showEvent(event);
 }

@@ -1,18 +1,24 @@
 // The control kinds of the form that plain Qt widgets do not cover as they
-// are: a push button that is never default, a multi-line box that keeps
-// its text byte for byte, the editable combo box, the report-view list and
-// the tab control.
+// are: a push button that is never default, a multi-line box and a label
+// that keep what the program wrote byte for byte, the editable combo box,
+// the report-view list and the tab control.
 #pragma once
 
 #include <QByteArray>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QObject>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
 #include <QWidget>
+
+#include <string>
+#include <string_view>
+
+#include "ui/written_text.h"
 
 class QStackedWidget;
 class QTabBar;
@@ -42,18 +48,35 @@ class MultiLineEditBox : public QPlainTextEdit {
 public:
     explicit MultiLineEditBox(QWidget* parent);
 
-    [[nodiscard]] const QByteArray& Bytes() const { return bytes_; }
-    void SetBytes(const QByteArray& bytes);
-    void AppendBytes(const QByteArray& bytes);
+    [[nodiscard]] std::string Bytes() const;
+    void SetBytes(std::string bytes);
+    void AppendBytes(std::string_view bytes);
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void ShowCaretAtEnd();
+    // Every edit of the document, the user's and the program's, gives it a
+    // new revision: it tells whether the box still shows what was written.
+    [[nodiscard]] int Revision() const;
 
-    QByteArray bytes_;
+    WrittenText<int> written_;
     bool displayBehind_ = false;
+};
+
+// A label whose caption the program writes as bytes.
+class Label : public QLabel {
+    Q_OBJECT
+
+public:
+    using QLabel::QLabel;
+
+    [[nodiscard]] std::string Bytes() const;
+    void SetBytes(std::string bytes);
+
+private:
+    WrittenText<QString> written_;
 };
 
 class EditBox;

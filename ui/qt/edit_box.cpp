@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+#include "ui/qt/text_codec.h"
+
 namespace ui {
 
 namespace {
@@ -53,6 +55,22 @@ void EditBox::setText(const QString& text, int cursor) {
 void EditBox::append(const QString& text) {
     const CaretAndAnchor before = caretAndAnchor();
     changed(before, editing_.append(text));
+}
+
+std::string EditBox::bytes() const {
+    return written_.Read(text(), [](const QString& shown) { return EncodeText(shown).toStdString(); });
+}
+
+void EditBox::setBytes(std::string bytes) {
+    setText(DecodeText(bytes));
+    written_.Record(std::move(bytes), text());
+}
+
+void EditBox::appendBytes(std::string_view bytes) {
+    std::string all = this->bytes();
+    all += bytes;
+    append(DecodeText(bytes));
+    written_.Record(std::move(all), text());
 }
 
 void EditBox::setCursorPosition(int position) {

@@ -19,9 +19,12 @@
 #include <QWidget>
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "ui/qt/line_editing.h"
 #include "ui/qt/line_view.h"
+#include "ui/written_text.h"
 
 namespace ui {
 
@@ -52,6 +55,12 @@ public:
     void setSelection(int start, int length);
     void selectAll();
     void deselect();
+
+    // The text as the program writes and reads it, in GBK bytes, read back
+    // byte for byte while the box still shows what was written.
+    [[nodiscard]] std::string bytes() const;
+    void setBytes(std::string bytes);  // the caret at the start
+    void appendBytes(std::string_view bytes);
 
     // Replaces the selection (or inserts at the caret) as a paste does.
     void insert(const QString& text);
@@ -165,6 +174,8 @@ private:
     std::optional<std::pair<int, int>> selectingWords_;  // a double-click's word while its drag goes on
     QBasicTimer tripleClick_;
     QPoint tripleClickAt_;
+
+    WrittenText<QString> written_;
 };
 
 }  // namespace ui

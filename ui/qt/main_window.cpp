@@ -1,15 +1,16 @@
 #include "ui/qt/main_window.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
 #include <QTabBar>
@@ -20,14 +21,13 @@
 #include "ui/qt/controls.h"
 #include "ui/qt/form_timer.h"
 #include "ui/qt/edit_box.h"
+#include "ui/window_rules.h"
 
 namespace ui {
 
 namespace {
 
 MainWindow* g_instance = nullptr;
-
-constexpr int kDroppedDownHeight = 160;
 
 QString ToQString(std::u16string_view text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
@@ -56,7 +56,7 @@ QComboBox* CreateComboBox(const FormControl& control, QWidget* parent, bool edit
     // Dropped down, the control reaches 160 pixels in all: the list shows as
     // many lines as fit below the field.
     const int lineHeight = combo->itemDelegate()->sizeHint(QStyleOptionViewItem(), combo->model()->index(0, 0)).height();
-    combo->setMaxVisibleItems(std::max(1, (kDroppedDownHeight - control.place.height) / std::max(1, lineHeight)));
+    combo->setMaxVisibleItems(DropDownLines(control.place.height, lineHeight));
     // Assistive technology picks an item by selecting it in the closed
     // drop-down's list; make that pick the item, as a click in the open list does.
     QObject::connect(combo->view()->selectionModel(), &QItemSelectionModel::selectionChanged, combo,
@@ -74,8 +74,8 @@ QComboBox* CreateComboBox(const FormControl& control, QWidget* parent, bool edit
     return combo;
 }
 
-QLabel* CreateLabel(const FormControl& control, QWidget* parent, bool transparent) {
-    auto* label = new QLabel(ToQString(control.text), parent);
+Label* CreateLabel(const FormControl& control, QWidget* parent, bool transparent) {
+    auto* label = new Label(ToQString(control.text), parent);
     label->setTextFormat(Qt::PlainText);  // captions are texts, never markup
     label->setWordWrap(false);
     if (transparent)
@@ -93,6 +93,32 @@ ReportListView* CreateListView(const FormControl& control, QWidget* parent) {
     for (size_t column = 0; column < control.widths.size(); ++column)
         list->setColumnWidth(static_cast<int>(column), control.widths[column]);
     return list;
+}
+
+// The window's meaning of a key from the toolkit's key event.
+Key KeyOf(const QKeyEvent& event) {
+    switch (event.key()) {
+    case Qt::Key_Escape: return Key::Escape;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return Key::Tab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return Key::Return;
+    case Qt::Key_Space: return Key::Space;
+    case Qt::Key_Left: return Key::Left;
+    case Qt::Key_Right: return Key::Right;
+    case Qt::Key_Up: return Key::Up;
+    case Qt::Key_Down: return Key::Down;
+    case Qt::Key_PageUp: return Key::PageUp;
+    case Qt::Key_PageDown: return Key::PageDown;
+    default: return Key::Other;
+    }
+}
+
+Modifiers ModifiersOf(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers held = event.modifiers();
+    // Shift+Tab arrives as Backtab, with or without the Shift it took.
+    return (held & Qt::ShiftModifier || event.key() == Qt::Key_Backtab ? kShift : 0u)
+           | (held & Qt::ControlModifier ? kCtrl : 0u) | (held & Qt::AltModifier ? kAlt : 0u);
 }
 
 }  // namespace
@@ -116,6 +142,7 @@ MainWindow::MainWindow()
         QObject* object = Create(control, parent);
         object->setObjectName(name);
         controls_.insert(name, object);
+        kinds_.insert(object, control.kind);
         if (auto* widget = qobject_cast<QWidget*>(object)) {
             QRect place = ToQRect(control.place);
             if (control.kind == Kind::TransLabel)  // a caption wider than its box widens the box
@@ -138,23 +165,16 @@ MainWindow::MainWindow()
     SetUpFocusOrder();
     connect(tabs_, &PageTabs::CurrentChanged, this, &MainWindow::FocusFirstControlOnPage);
 
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
-
-    // The pages by keyboard, as in any tabbed window: Ctrl+Tab and
-    // Ctrl+PageDown to the next, Ctrl+Shift+Tab and Ctrl+PageUp to the
-    // previous, wrapping at both ends, from whichever control has the focus.
-    const auto pageKeys = [this](std::initializer_list<QKeySequence> keys, int step) {
-        for (const QKeySequence& key : keys) {
-            auto* shortcut = new QShortcut(key, this);
-            shortcut->setAutoRepeat(true);
-            connect(shortcut, &QShortcut::activated, this, [this, step] { StepPage(step); });
-        }
-    };
-    pageKeys({QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, 1);
-    pageKeys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
-              QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
-             -1);
+    // The keys reach the window's key map before the control that has the
+    // focus sees them: every control that can take the focus, the tab strip
+    // (which holds it on a page without controls), and the window itself for
+    // the moments when none has it.
+    installEventFilter(this);
+    tabs_->TabBar()->installEventFilter(this);
+    for (QWidget* widget : findChildren<QWidget*>()) {
+        if (widget->focusPolicy() != Qt::NoFocus)
+            widget->installEventFilter(this);
+    }
 
     g_instance = this;
 }
@@ -181,6 +201,7 @@ QObject* MainWindow::Create(const FormControl& control, QWidget* parent) {
             const QString pageName = QString::fromStdU16String(PageName(control.name, page));
             pageWidget->setObjectName(pageName);
             controls_.insert(pageName, pageWidget);
+            kinds_.insert(pageWidget, std::nullopt);
         }
         return tabs_;
     }
@@ -222,21 +243,16 @@ void MainWindow::SetUpFocusOrder() {
         first->setFocus(Qt::OtherFocusReason);
 }
 
-void MainWindow::StepPage(int step) {
-    const int count = tabs_->PageCount();
+void MainWindow::StepPage(int step, bool wrap) {
     // Picked as a click on its tab picks it: the page's controls show and the
     // focus moves onto the page.
-    tabs_->SetCurrentIndex(((tabs_->CurrentIndex() + step) % count + count) % count);
+    tabs_->SetCurrentIndex(PageAfterStep(tabs_->CurrentIndex(), step, tabs_->PageCount(), wrap));
 }
 
 void MainWindow::FocusFirstControlOnPage(int page) {
-    QWidget* pageWidget = tabs_->Page(page);
-    for (std::u16string_view name : FocusOrder()) {
-        auto* widget = qobject_cast<QWidget*>(Control(name));
-        if (widget && pageWidget->isAncestorOf(widget) && widget->isVisibleTo(pageWidget)) {
-            widget->setFocus(Qt::TabFocusReason);
-            return;
-        }
+    if (auto* first = qobject_cast<QWidget*>(Control(FirstFocusOnPage(page)))) {
+        first->setFocus(Qt::TabFocusReason);
+        return;
     }
     // A page without controls: the tab strip holds the focus, so a screen
     // reader names the page and the arrow keys go on to the next one. Tab
@@ -249,9 +265,55 @@ void MainWindow::CentreOnScreen() {
     if (!screen)
         return;
     const QRect area = screen->geometry();
-    // Integer division truncates toward zero, as the placement rule wants.
-    move(area.x() + (area.width() - kWindowOuterSize.width) / 2,
-         area.y() + (area.height() - kWindowOuterSize.height) / 2);
+    const Point place = CentredFrame({area.x(), area.y()}, {area.width(), area.height()}, kWindowOuterSize);
+    move(place.x, place.y);
+}
+
+KeyContext MainWindow::FocusContext() const {
+    KeyContext context;
+    // The control of the form that holds the focus: itself, or the combo box
+    // or tab control around the part of it that has the focus. A page holds
+    // no focus of its own.
+    for (QObject* at = QApplication::focusWidget(); at && at != this; at = at->parent()) {
+        if (auto kind = kinds_.constFind(at); kind != kinds_.constEnd()) {
+            context.focused = *kind;
+            if (auto* combo = qobject_cast<QComboBox*>(at))
+                context.dropDownOpen = combo->view()->isVisible();
+            break;
+        }
+    }
+    return context;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    // Once, where the key is first delivered: at the focused control, or at
+    // the window when no control has the focus.
+    QWidget* focus = QApplication::focusWidget();
+    if (watched != (focus ? focus : this))
+        return false;
+    return OnKey(*static_cast<QKeyEvent*>(event));
+}
+
+bool MainWindow::OnKey(const QKeyEvent& event) {
+    const KeyAction action = ActionForKey(KeyOf(event), ModifiersOf(event), FocusContext());
+    if (const std::optional<PageTurn> turn = PageTurnFor(action)) {
+        StepPage(turn->step, turn->wrap);
+        return true;
+    }
+    switch (action) {
+    case KeyAction::CloseWindow:
+        close();
+        return true;
+    case KeyAction::Inert:
+        return true;
+    default:
+        // The toolkit moves the focus along the chain built from the focus
+        // order, a button presses itself at Space, and the rest is the
+        // control's.
+        return false;
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -5,9 +5,13 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
 #include <string_view>
 
 #include "ui/form.h"
+#include "ui/window_rules.h"
+
+class QKeyEvent;
 
 namespace ui {
 
@@ -33,15 +37,23 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The window's key map, for the keys of every control that can take the focus.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QObject* Create(const FormControl& control, QWidget* parent);
     void SetUpFocusOrder();
     void FocusFirstControlOnPage(int page);
-    // Picks the page `step` pages on from the current one, wrapping around.
-    void StepPage(int step);
+    // Picks the page `step` pages on from the current one, wrapping around
+    // at the ends or stopping there.
+    void StepPage(int step, bool wrap);
+    [[nodiscard]] KeyContext FocusContext() const;
+    bool OnKey(const QKeyEvent& event);
 
     QHash<QString, QObject*> controls_;
+    // The form's kind of each control; a page, which holds no focus of its
+    // own, has none.
+    QHash<const QObject*, std::optional<Kind>> kinds_;
     PageTabs* tabs_ = nullptr;
 };
 

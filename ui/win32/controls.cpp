@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ui/win32/text_codec.h"
+#include "ui/window_rules.h"
 #include "values/text.h"
 
 namespace ui::win32 {
@@ -12,8 +13,6 @@ namespace ui::win32 {
 namespace {
 
 constexpr wchar_t kPageClass[] = L"QorvaneSeoTabPage";
-// The height of a combo box with its list dropped down, at 96 dots per inch.
-constexpr int kDroppedDownHeight = 160;
 
 std::wstring Wide(std::u16string_view text) {
     return std::wstring(text.begin(), text.end());
@@ -186,10 +185,7 @@ NativeControl::Styles GroupBox::KindStyles() const {
 }
 
 std::string TextControl::Text() const {
-    const std::wstring shown = WindowText(Hwnd());
-    if (hasWritten_ && shown == shown_)
-        return written_;
-    return EncodeText(shown);
+    return written_.Read(WindowText(Hwnd()), [](const std::wstring& shown) { return EncodeText(shown); });
 }
 
 void TextControl::SetText(std::string_view text) {
@@ -199,9 +195,7 @@ void TextControl::SetText(std::string_view text) {
 }
 
 void TextControl::Written(std::string bytes) {
-    written_ = std::move(bytes);
-    shown_ = WindowText(Hwnd());
-    hasWritten_ = true;
+    written_.Record(std::move(bytes), WindowText(Hwnd()));
 }
 
 NativeControl::Styles Label::KindStyles() const {

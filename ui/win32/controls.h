@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ui/form.h"
+#include "ui/written_text.h"
 
 namespace ui::win32 {
 
@@ -116,9 +117,7 @@ protected:
     void Written(std::string bytes);
 
 private:
-    std::string written_;
-    std::wstring shown_;  // what the control showed right after the write
-    bool hasWritten_ = false;
+    WrittenText<std::wstring> written_;
 };
 
 // A label with a background of its own.

@@ -166,4 +166,22 @@ void FormTimer::UpdateResolution() {
         timeEndPeriod(kFineTimerResolutionMs);
 }
 
+// ---------------------------------------------------------------- FormTimers
+
+FormTimer& FormTimers::Add(HWND window) {
+    timers_.push_back(std::make_unique<FormTimer>(window, static_cast<unsigned>(timers_.size())));
+    return *timers_.back();
+}
+
+void FormTimers::OnTickMessage(WPARAM id) {
+    const unsigned slot = FormTimer::SlotOf(id);
+    if (slot < timers_.size())
+        timers_[slot]->OnTickMessage(id);
+}
+
+void FormTimers::StopAll() {
+    for (const std::unique_ptr<FormTimer>& timer : timers_)
+        timer->Stop();
+}
+
 }  // namespace ui::win32

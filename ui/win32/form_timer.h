@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "ui/timer_rules.h"
 
@@ -73,6 +74,20 @@ private:
     // Set by the destructor when a routine run from OnTickMessage ends the
     // timer: the run must not touch it afterwards.
     bool* destroyed_ = nullptr;
+};
+
+// The timers of one window: made with it, handed its tick messages, and
+// stopped as it goes, so that no tick reaches a routine after the close.
+class FormTimers {
+public:
+    // A new timer whose ticks come to `window` as kTickMessage.
+    FormTimer& Add(HWND window);
+    // Hands a tick message on to the timer it belongs to.
+    void OnTickMessage(WPARAM id);
+    void StopAll();
+
+private:
+    std::vector<std::unique_ptr<FormTimer>> timers_;  // by their slots
 };
 
 }  // namespace ui::win32

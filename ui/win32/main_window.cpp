@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ui/win32/accessibility.h"
+#include "ui/window_rules.h"
 #include "values/text.h"
 
 namespace ui::win32 {
@@ -26,19 +27,27 @@ HWND g_window = nullptr;
     values::FatalError("the main window has no " + std::string(what) + " named " + narrow);
 }
 
-// The page of the tab control that a control lies on, from its parents.
-int PageOf(const FormControl& control, const std::vector<const FormControl*>& all) {
-    std::u16string_view parent = control.parent;
-    for (int depth = 0; depth < 16 && !parent.empty(); ++depth) {
-        const size_t dot = parent.find(u'.');
-        if (dot != std::u16string_view::npos)
-            return std::stoi(std::string(parent.begin() + static_cast<std::ptrdiff_t>(dot) + 1, parent.end())) - 1;
-        auto it = std::find_if(all.begin(), all.end(), [&](const FormControl* c) { return c->name == parent; });
-        if (it == all.end())
-            break;
-        parent = (*it)->parent;
+// The window's meaning of a key from its virtual-key code.
+Key KeyOf(WPARAM virtualKey) {
+    switch (virtualKey) {
+    case VK_ESCAPE: return Key::Escape;
+    case VK_TAB: return Key::Tab;
+    case VK_RETURN: return Key::Return;
+    case VK_SPACE: return Key::Space;
+    case VK_LEFT: return Key::Left;
+    case VK_RIGHT: return Key::Right;
+    case VK_UP: return Key::Up;
+    case VK_DOWN: return Key::Down;
+    case VK_PRIOR: return Key::PageUp;
+    case VK_NEXT: return Key::PageDown;
+    default: return Key::Other;
     }
-    return -1;
+}
+
+// The modifier keys held as the key message was posted.
+Modifiers HeldModifiers() {
+    return (GetKeyState(VK_SHIFT) < 0 ? kShift : 0u) | (GetKeyState(VK_CONTROL) < 0 ? kCtrl : 0u)
+           | (GetKeyState(VK_MENU) < 0 ? kAlt : 0u);
 }
 
 }  // namespace
@@ -117,34 +126,25 @@ bool MainWindow::Create(HINSTANCE instance) {
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     g_window = window_;
 
-    std::vector<const FormControl*> all;
-    for (const FormControl& control : FormControls())
-        all.push_back(&control);
-    // Places in the tab control's coordinates, which are the window's client
-    // coordinates: the tab control sits at 0, 0.
-    std::unordered_map<std::u16string, POINT> origins;
-    origins[u""] = POINT{0, 0};
-    entries_.reserve(all.size());
-    for (const FormControl* control : all) {
+    const std::span<const FormControl> form = FormControls();
+    entries_.reserve(form.size());
+    for (const FormControl& control : form) {
         Entry entry;
-        entry.form = control;
-        entry.page = PageOf(*control, all);
-        POINT origin{0, 0};
-        if (control->parent.find(u'.') == std::u16string_view::npos)
-            origin = origins.at(std::u16string(control->parent));
-        const POINT topLeft{origin.x + control->place.left, origin.y + control->place.top};
-        origins[std::u16string(control->name)] = topLeft;
-        if (control->kind == Kind::Timer) {
-            entry.timer = std::make_unique<FormTimer>(window_, static_cast<unsigned>(timers_.size()));
-            timers_.push_back(entry.timer.get());
+        entry.form = &control;
+        entry.page = PageOf(control.name).value_or(-1);
+        if (control.kind == Kind::Timer) {
+            entry.timer = &timers_.Add(window_);
             entries_.push_back(std::move(entry));
             continue;
         }
+        // In the tab control's coordinates, which are the window's client
+        // coordinates: the tab control sits at 0, 0.
+        const Rect place = PlaceInWindow(control.name).value_or(control.place);
         ControlSite site;
         site.instance = instance;
         site.parent = window_;
-        site.place = RECT{Scale(topLeft.x), Scale(topLeft.y), Scale(topLeft.x + control->place.width),
-                          Scale(topLeft.y + control->place.height)};
+        site.place = RECT{Scale(place.left), Scale(place.top), Scale(place.left + place.width),
+                          Scale(place.top + place.height)};
         site.id = kFirstControlId + static_cast<int>(entries_.size());
         site.font = font_;
         site.dpi = dpi_;
@@ -155,11 +155,11 @@ bool MainWindow::Create(HINSTANCE instance) {
             const POINT pageOrigin = tabs_->PageOrigin();
             OffsetRect(&site.place, -pageOrigin.x, -pageOrigin.y);
         }
-        entry.control = NativeControl::Create(*control, site);
+        entry.control = NativeControl::Create(control, site);
         if (!entry.control)
             return false;
         entry.hwnd = entry.control->Hwnd();
-        if (control->kind == Kind::Tab) {
+        if (control.kind == Kind::Tab) {
             tabs_ = static_cast<PageTabs*>(entry.control.get());
             pages_ = tabs_->Pages();
         }
@@ -276,10 +276,9 @@ MainWindow::Routine MainWindow::BoundRoutine(std::u16string_view control) const 
 // ---------------------------------------------------------------- showing and pages
 
 void MainWindow::Show() {
-    // Integer division truncates toward zero, as the placement rule wants.
-    const int left = (GetSystemMetrics(SM_CXSCREEN) - Scale(kWindowOuterSize.width)) / 2;
-    const int top = (GetSystemMetrics(SM_CYSCREEN) - Scale(kWindowOuterSize.height)) / 2;
-    SetWindowPos(window_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const Point place = CentredFrame({0, 0}, {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)},
+                                     {Scale(kWindowOuterSize.width), Scale(kWindowOuterSize.height)});
+    SetWindowPos(window_, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     // Painted by the loop, not here: the load timer is already running, and
     // its tick messages go before the paint of each control instead of
     // waiting for the whole window.
@@ -309,9 +308,8 @@ void MainWindow::ShowPage(int index) {
 // Turns `step` pages on, as a click on that page's tab does, wrapping at both
 // ends or stopping there; a screen reader hears the tab picked.
 void MainWindow::TurnPage(int step, bool wrap) {
-    const int count = static_cast<int>(pages_.size());
-    const int index = wrap ? ((CurrentPage() + step) % count + count) % count : CurrentPage() + step;
-    if (index < 0 || index >= count || index == CurrentPage())
+    const int index = PageAfterStep(CurrentPage(), step, static_cast<int>(pages_.size()), wrap);
+    if (index == CurrentPage())
         return;
     // An open drop-down closes first, as it does when a click goes elsewhere.
     if (HWND combo = ComboBoxOf(GetFocus()); combo && SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0))
@@ -322,12 +320,9 @@ void MainWindow::TurnPage(int step, bool wrap) {
 }
 
 void MainWindow::FocusFirstControlOnPage(int index) {
-    for (std::u16string_view name : FocusOrder()) {
-        const Entry* entry = Find(name);
-        if (entry && entry->hwnd && entry->page == index && IsWindowVisible(entry->hwnd) && IsWindowEnabled(entry->hwnd)) {
-            SetFocus(entry->hwnd);
-            return;
-        }
+    if (const Entry* first = Find(FirstFocusOnPage(index)); first && first->hwnd) {
+        SetFocus(first->hwnd);
+        return;
     }
     // A page without controls: the tab strip has the keys (its arrows turn
     // the pages), and a screen reader hears the selected tab. Tab never
@@ -382,17 +377,6 @@ int32_t MainWindow::TimerPeriod(std::u16string_view timer) const {
     return RequireTimer(timer).Period();
 }
 
-void MainWindow::OnTickMessage(WPARAM id) {
-    const unsigned slot = FormTimer::SlotOf(id);
-    if (slot < timers_.size())
-        timers_[slot]->OnTickMessage(id);
-}
-
-void MainWindow::StopAllTimers() {
-    for (FormTimer* timer : timers_)
-        timer->Stop();
-}
-
 // ---------------------------------------------------------------- the keyboard
 
 LRESULT CALLBACK MainWindow::FocusHook(int code, WPARAM wParam, LPARAM lParam) {
@@ -445,55 +429,57 @@ void MainWindow::ReturnKeyboard(HWND active, HWND focus) {
 bool MainWindow::PreTranslate(MSG& message) {
     if (!g_window || (message.hwnd != g_window && !IsChild(g_window, message.hwnd)))
         return false;
-    if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) {
-        const WPARAM key = message.wParam;
-        HWND focus = GetFocus();
-        if (key == VK_ESCAPE) {
-            // Closes the window from any control, as the close box does.
-            PostMessageW(g_window, WM_CLOSE, 0, 0);
-            return true;
-        }
-        if (message.message == WM_KEYDOWN && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0) {
-            // Ctrl+Tab and Ctrl+PageDown turn to the next page, Ctrl+Shift+Tab
-            // and Ctrl+PageUp to the one before, from any control.
-            const bool shift = GetKeyState(VK_SHIFT) < 0;
-            const int step = key == VK_TAB ? (shift ? -1 : 1)
-                             : key == VK_NEXT && !shift ? 1
-                             : key == VK_PRIOR && !shift ? -1
-                                                         : 0;
-            if (step != 0) {
-                if (MainWindow* window = Instance())
-                    window->TurnPage(step, true);
-                return true;
-            }
-        }
-        if (key == VK_RETURN) {
-            // Enter presses no button and moves no focus; an open drop-down
-            // still takes it to pick its item.
-            HWND combo = ComboBoxOf(focus);
-            if (combo && SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0)) {
-                TranslateMessage(&message);
-                DispatchMessageW(&message);
-            }
-            return true;
-        }
-        if ((key == VK_LEFT || key == VK_RIGHT) && message.message == WM_KEYDOWN && Instance()
-            && focus == Instance()->tabs_->Hwnd()) {
-            // On the tab strip Left and Right pick the tab before or after,
-            // up to the ends, as the tab control's own keys do. Its own
-            // handling is not used: Wine's then leaves the tab it left marked
-            // pressed, and a click on that tab later does nothing.
-            Instance()->TurnPage(key == VK_LEFT ? -1 : 1, false);
-            return true;
-        }
-        if (key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN) {
-            // The arrows act inside a control; they never move the focus to another.
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-            return true;
+    MainWindow* window = Instance();
+    if (window && (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN))
+        return window->OnKey(message);
+    return IsDialogMessageW(g_window, &message) != FALSE;
+}
+
+KeyContext MainWindow::FocusContext() const {
+    KeyContext context;
+    HWND focus = GetFocus();
+    // The control of the form that holds the focus: itself, or the combo box
+    // around its field.
+    for (HWND at = focus; at && at != window_; at = GetParent(at)) {
+        auto it = std::find_if(entries_.begin(), entries_.end(),
+                               [&](const Entry& entry) { return entry.hwnd == at && entry.control; });
+        if (it != entries_.end()) {
+            context.focused = it->form->kind;
+            break;
         }
     }
-    return IsDialogMessageW(g_window, &message) != FALSE;
+    HWND combo = ComboBoxOf(focus);
+    context.dropDownOpen = combo && SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0);
+    return context;
+}
+
+bool MainWindow::OnKey(MSG& message) {
+    const KeyAction action = ActionForKey(KeyOf(message.wParam), HeldModifiers(), FocusContext());
+    // On the tab strip too the window turns the pages: with the tab control's
+    // own arrows, Wine leaves the tab they left marked pressed, and a click
+    // on that tab later does nothing.
+    if (const std::optional<PageTurn> turn = PageTurnFor(action)) {
+        TurnPage(turn->step, turn->wrap);
+        return true;
+    }
+    switch (action) {
+    case KeyAction::CloseWindow:
+        PostMessageW(window_, WM_CLOSE, 0, 0);
+        return true;
+    case KeyAction::Inert:
+        return true;
+    case KeyAction::FocusNext:
+    case KeyAction::FocusPrevious:
+        // The dialog manager walks the controls in their z-order, which is
+        // the focus order (ArrangeZOrder).
+        return IsDialogMessageW(window_, &message) != FALSE;
+    default:
+        // Straight to the control, a button pressing itself at Space: the
+        // dialog manager would move the focus at the arrows.
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+        return true;
+    }
 }
 
 LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -537,7 +523,7 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;  // header clicks, hover and activation in the list run nothing
     }
     case FormTimer::kTickMessage:
-        OnTickMessage(wParam);
+        timers_.OnTickMessage(wParam);
         return 0;
     case kRedrawMessage:
         for (HWND control : redrawHeld_) {
@@ -561,7 +547,7 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_DESTROY:
         // The window's timers end with it: no tick reaches a routine after the close.
-        StopAllTimers();
+        timers_.StopAll();
         PostQuitMessage(0);
         return 0;
     default:

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ui/form.h"
+#include "ui/window_rules.h"
 #include "ui/win32/controls.h"
 #include "ui/win32/form_timer.h"
 
@@ -80,11 +81,10 @@ public:
     // program had the keyboard leaves it there.
     static void ReturnKeyboard(HWND active, HWND focus);
 
-    // The window's handling of one message of the loop: Esc closes it, Enter
-    // and the arrow keys never move the focus, Tab walks the focus order,
-    // Ctrl+Tab and Ctrl+PageDown turn to the next page, Ctrl+Shift+Tab and
-    // Ctrl+PageUp to the one before.
-    // Returns true when the message was handled and must not be dispatched.
+    // The window's handling of one message of the loop: a key as the
+    // window's key map says (ui/window_rules.h), everything else through the
+    // dialog manager. Returns true when the message was handled and must not
+    // be dispatched.
     static bool PreTranslate(MSG& message);
 
 private:
@@ -96,7 +96,7 @@ private:
         HWND hwnd = nullptr;
         int page = -1;  // the tab page that holds it, or -1
         std::unique_ptr<NativeControl> control;  // null for a page or a timer
-        std::unique_ptr<FormTimer> timer;  // for a timer only
+        FormTimer* timer = nullptr;  // for a timer only; the window's timers own it
     };
 
     MainWindow() = default;
@@ -118,8 +118,8 @@ private:
     template <class T>
     T& Require(std::u16string_view name, std::initializer_list<Kind> kinds, const char* what) const;
     FormTimer& RequireTimer(std::u16string_view name) const;
-    void OnTickMessage(WPARAM id);
-    void StopAllTimers();
+    [[nodiscard]] KeyContext FocusContext() const;
+    bool OnKey(MSG& message);
 
     static LRESULT CALLBACK FocusHook(int code, WPARAM wParam, LPARAM lParam);
     void RestoreFocus();
@@ -130,7 +130,7 @@ private:
     HWND window_ = nullptr;
     PageTabs* tabs_ = nullptr;
     std::vector<HWND> pages_;
-    std::vector<FormTimer*> timers_;  // by their slots
+    FormTimers timers_;
     HFONT font_ = nullptr;
     int dpi_ = 96;
     // The control of the window that took the focus last, whatever moved it

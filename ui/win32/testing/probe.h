@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "ui/form.h"
+#include "ui/window_rules.h"
 #include "ui/testing/waits.h"
 
 namespace probe {
@@ -128,33 +129,10 @@ inline AccessibleRead ReadAccessible(HWND control) {
 // ---- where the form puts a control
 
 // The control's rectangle as the form places it, in the window's client
-// area (the tab control's coordinates, tab strip included) at 96 dots per
-// inch: its own place within its parent, moved by the places of its parents
-// up to the page or the window. All zero for a name the form does not hold.
+// area at 96 dots per inch (ui::PlaceInWindow). All zero for a name the form
+// does not hold.
 inline ui::Rect FormPlace(std::u16string_view name) {
-    ui::Rect place;
-    bool found = false;
-    std::u16string_view look = name;
-    // The form nests a few levels deep; the bound stops a parent named in a circle.
-    for (int depth = 0; depth < 16 && !look.empty() && look.find(u'.') == std::u16string_view::npos; ++depth) {
-        bool known = false;
-        for (const ui::FormControl& control : ui::FormControls()) {
-            if (control.name != look)
-                continue;
-            place.left += control.place.left;
-            place.top += control.place.top;
-            if (!found) {
-                place.width = control.place.width;
-                place.height = control.place.height;
-            }
-            found = known = true;
-            look = control.parent;
-            break;
-        }
-        if (!known)
-            break;
-    }
-    return found ? place : ui::Rect{};
+    return ui::PlaceInWindow(name).value_or(ui::Rect{});
 }
 
 // The rectangle of FormPlace at `dpi` dots per inch, on the screen, for the
