@@ -169,19 +169,16 @@ void EditBox::offerPrimarySelection() const {
 }
 
 void EditBox::commitPreedit(bool askInputMethod) {
-    if (preedit_.isEmpty())
+    if (view_.preedit().isEmpty())
         return;
     // The method commits what it composed, through inputMethodEvent; one that
     // does not answer leaves it to the box, which keeps what the user saw.
     if (askInputMethod)
         QGuiApplication::inputMethod()->commit();
-    if (preedit_.isEmpty())
+    if (view_.preedit().isEmpty())
         return;
-    const QString composed = preedit_;
-    preedit_.clear();
-    preeditAttributes_.clear();
-    preeditCursor_ = 0;
-    view_.setPreedit(preedit_, preeditCursor_, preeditAttributes_);
+    const QString composed = view_.preedit();
+    view_.clearPreedit();
     QGuiApplication::inputMethod()->reset();
     edit(selectionStart(), selectionEnd(), composed, EditKind::Typing);
 }
@@ -326,19 +323,14 @@ void EditBox::paintEvent(QPaintEvent*) {
     const QRect content = contentRect();
     painter.setClipRect(content);
     const QTextLayout& layout = view_.layout();
-    const int viewStart = view_.start();
-    const int viewEnd = view_.end();
     QList<QTextLayout::FormatRange> selections;
-    // The selection shows only while the box has the focus.
+    // The selection shows only while the box has the focus, where the view
+    // draws it: after what is being composed when it follows the caret.
     if (hasFocus() && hasSelectedText()) {
-        const int start = std::max(selectionStart(), viewStart) - viewStart;
-        const int end = std::min(selectionEnd(), viewEnd) - viewStart;
-        if (end > start) {
+        if (const auto span = view_.layoutSpan(selectionStart(), selectionEnd())) {
             QTextLayout::FormatRange range;
-            range.start = start;
-            range.length = end - start;
-            if (!preedit_.isEmpty() && view_.layoutPosition(cursorPosition()) <= start)
-                range.start += static_cast<int>(preedit_.size());
+            range.start = span->first;
+            range.length = span->second - span->first;
             range.format.setBackground(palette().brush(QPalette::Highlight));
             range.format.setForeground(palette().brush(QPalette::HighlightedText));
             selections.append(range);
@@ -347,12 +339,9 @@ void EditBox::paintEvent(QPaintEvent*) {
     painter.setPen(palette().color(QPalette::Text));
     const QPointF origin(content.x() - view_.scroll(), textTop());
     layout.draw(&painter, origin, selections, content);
-    const int cursor = cursorPosition();
-    if (hasFocus() && caretShown_ && cursor >= viewStart && cursor <= viewEnd) {
-        int at = view_.layoutPosition(cursor);
-        if (!preedit_.isEmpty())
-            at += preeditCursor_;
-        layout.drawCursor(&painter, origin, at, style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
+    if (hasFocus() && caretShown_) {
+        if (const std::optional<int> at = view_.cursorLayoutPosition())
+            layout.drawCursor(&painter, origin, *at, style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
     }
 }
 
@@ -473,22 +462,17 @@ void EditBox::inputMethodEvent(QInputMethodEvent* event) {
         start = std::clamp(cursorPosition() + event->replacementStart(), 0, size);
         end = std::clamp(start + event->replacementLength(), start, size);
     }
-    preedit_ = event->preeditString();
-    preeditAttributes_ = event->attributes();
-    preeditCursor_ = static_cast<int>(preedit_.size());
-    for (const QInputMethodEvent::Attribute& attribute : preeditAttributes_) {
-        if (attribute.type == QInputMethodEvent::Cursor)
-            preeditCursor_ = std::clamp(attribute.start, 0, static_cast<int>(preedit_.size()));
-    }
     // What is committed takes the selection's place, or the place the
     // method names; removing a selection above leaves nothing for it.
     if (!event->commitString().isEmpty() || end > start)
         change = editing_.replace(start, end, event->commitString(), EditKind::Typing);
-    for (const QInputMethodEvent::Attribute& attribute : preeditAttributes_) {
+    for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
         if (attribute.type == QInputMethodEvent::Selection)
             editing_.setSelection(attribute.start, attribute.start + attribute.length);
     }
-    view_.setPreedit(preedit_, preeditCursor_, preeditAttributes_);
+    // What is still being composed, its formats and its caret, goes to the
+    // view, which draws it at the caret.
+    view_.setPreedit(event->preeditString(), event->attributes());
     changed(before, change);
     event->accept();
 }
@@ -555,7 +539,7 @@ void EditBox::mousePressEvent(QMouseEvent* event) {
     // box's text already, as it is once committed.
     const int sizeBefore = editing_.size();
     const int cursorBefore = cursorPosition();
-    const int composed = static_cast<int>(preedit_.size());
+    const int composed = static_cast<int>(view_.preedit().size());
     int offset = offsetAtX(at.x() - content.x() + view_.scroll());
     commitPreedit();
     if (composed > 0 && editing_.size() == sizeBefore && offset > cursorBefore)

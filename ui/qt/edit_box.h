@@ -3,8 +3,9 @@
 // is laid out and shaped, so a key press, a caret blink or a screen reader's
 // request costs the same with a megabyte in the box as with a word.
 //
-// The editing state lives in LineEditing, the stretch laid out and the
-// scrolling over it in LineView; this widget draws them, and turns keys, the
+// The editing state lives in LineEditing; the stretch laid out, the scrolling
+// over it and what an input method composes in LineView, which the widget
+// asks for each of them. This widget draws them, and turns keys, the
 // pointer and the input method into edits. Every change passes through one
 // step, which tells the screen, the input method and assistive technology
 // what changed.
@@ -80,8 +81,9 @@ public:
     // Whether the box draws its sunken frame; a combo box's field does not.
     void setFrame(bool frame);
 
-    // What an input method is composing at the caret, not yet the box's text.
-    [[nodiscard]] const QString& preeditText() const { return preedit_; }
+    // What an input method is composing at the caret, not yet the box's text:
+    // the view's, which lays it out and scrolls to it.
+    [[nodiscard]] const QString& preeditText() const { return view_.preedit(); }
 
     // The caret's rectangle in widget coordinates (inside the text being
     // composed while there is some), the rectangle of the character at
@@ -160,11 +162,8 @@ private:
     void updateCaret();
 
     LineEditing editing_;
-
-    QString preedit_;  // what an input method is composing, shown at the caret
-    int preeditCursor_ = 0;
-    QList<QInputMethodEvent::Attribute> preeditAttributes_;
-
+    // The stretch laid out, the scroll over it, and what an input method is
+    // composing at the caret: the box keeps no copy of any of them.
     LineView view_{editing_};
 
     bool frame_ = true;

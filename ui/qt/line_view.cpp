@@ -51,10 +51,14 @@ void LineView::setWidth(qreal width, qreal caretWidth) {
     invalidate();
 }
 
-void LineView::setPreedit(const QString& text, int cursor, const QList<QInputMethodEvent::Attribute>& attributes) {
+void LineView::setPreedit(const QString& text, const QList<QInputMethodEvent::Attribute>& attributes) {
     preedit_ = text;
-    preeditCursor_ = cursor;
     preeditAttributes_ = attributes;
+    preeditCursor_ = static_cast<int>(text.size());
+    for (const QInputMethodEvent::Attribute& attribute : attributes) {
+        if (attribute.type == QInputMethodEvent::Cursor)
+            preeditCursor_ = std::clamp(attribute.start, 0, static_cast<int>(text.size()));
+    }
     invalidate();
 }
 
@@ -259,11 +263,43 @@ void LineView::followEdit(const LineEditing::TextChange& change) {
 
 // ------------------------------------------------------------ the view over it
 
+std::optional<int> LineView::preeditLayoutPosition() const {
+    // The layout holds what is composed only where it was drawn.
+    const int at = layout().preeditAreaPosition();
+    if (at < 0)
+        return std::nullopt;
+    return at;
+}
+
+std::optional<int> LineView::cursorLayoutPosition() const {
+    if (const std::optional<int> composed = preeditLayoutPosition())
+        return *composed + preeditCursor_;
+    const int cursor = editing_.cursor();
+    if (cursor < start_ || cursor > end())
+        return std::nullopt;
+    return layoutPosition(cursor);
+}
+
+std::optional<std::pair<int, int>> LineView::layoutSpan(int from, int to) const {
+    const int first = std::max(from, start_);
+    const int last = std::min(to, end());
+    if (last <= first)
+        return std::nullopt;
+    int start = layoutPosition(first);
+    int end = layoutPosition(last);
+    if (const std::optional<int> composed = preeditLayoutPosition()) {
+        const int composedSize = static_cast<int>(preedit_.size());
+        if (*composed <= start)
+            start += composedSize;
+        if (*composed < end)
+            end += composedSize;
+    }
+    return std::pair{start, end};
+}
+
 qreal LineView::cursorX() const {
     const QTextLayout& laidOut = layout();
-    int at = layoutPosition(editing_.cursor());
-    if (!preedit_.isEmpty())
-        at += preeditCursor_;
+    const int at = cursorLayoutPosition().value_or(layoutPosition(editing_.cursor()));
     return laidOut.lineAt(0).cursorToX(at);
 }
 
@@ -316,9 +352,9 @@ void LineView::ensureCursorVisible() {
         const bool wholeText = start_ == 0 && end_ == size;
         const qreal left = cursorX();
         qreal right = left;
-        if (!preedit_.isEmpty()) {
+        if (const std::optional<int> composed = preeditLayoutPosition()) {
             // All of what is being composed, as far as it fits with the caret.
-            const int composedEnd = layoutPosition(cursor) + static_cast<int>(preedit_.size());
+            const int composedEnd = *composed + static_cast<int>(preedit_.size());
             right = std::clamp(laidOut.lineAt(0).cursorToX(composedEnd), left, left + width - caretWidth_);
         }
         if (wholeText && used <= width)

@@ -40,8 +40,11 @@ public:
     void setTextDirection(Qt::LayoutDirection direction);
     void setWidth(qreal width, qreal caretWidth);
     // What an input method composes at the caret, not yet the line's text,
-    // with the caret inside it and its formats.
-    void setPreedit(const QString& text, int cursor, const QList<QInputMethodEvent::Attribute>& attributes);
+    // with the method's attributes: its formats, and where its own caret is
+    // in it (at its end unless they tell). The view is the one keeper of it:
+    // the box asks the view what is composed, and where it is drawn.
+    void setPreedit(const QString& text, const QList<QInputMethodEvent::Attribute>& attributes);
+    void clearPreedit() { setPreedit(QString(), {}); }
     [[nodiscard]] const QString& preedit() const { return preedit_; }
     [[nodiscard]] int preeditCursor() const { return preeditCursor_; }
 
@@ -69,6 +72,18 @@ public:
     [[nodiscard]] qreal scroll() const { return scroll_; }
     // The position in the layout of an offset of the text.
     [[nodiscard]] int layoutPosition(int offset) const { return offset - start_; }
+
+    // Where in the layout what is composed is drawn: at the caret, when the
+    // caret lies in the stretch; nothing when there is none, or when the
+    // view shows text away from the caret.
+    [[nodiscard]] std::optional<int> preeditLayoutPosition() const;
+    // The caret's position in the layout, at the composed text's own caret
+    // while there is some drawn; nothing when the caret is outside the stretch.
+    [[nodiscard]] std::optional<int> cursorLayoutPosition() const;
+    // Where text[from, to) is drawn in the layout, as far as the stretch
+    // holds it, [start, end): what follows the caret is drawn after what is
+    // composed there. Nothing when none of it is laid out.
+    [[nodiscard]] std::optional<std::pair<int, int>> layoutSpan(int from, int to) const;
 
     // The caret's x in the layout: after the composed text's own caret while
     // there is some.

@@ -159,6 +159,8 @@ private slots:
     void composingAtTheEndOfALongTitleStaysInView();
     void movingTheCaretCommitsTheComposition_data();
     void movingTheCaretCommitsTheComposition();
+    void aSelectionBesideTheCompositionIsHighlightedWhereItIsDrawn_data();
+    void aSelectionBesideTheCompositionIsHighlightedWhereItIsDrawn();
     void caretStaysInView_data();
     void caretStaysInView();
     void rightToLeftRunsKeepTheCaretInView_data();
@@ -515,6 +517,70 @@ void EditBoxTest::movingTheCaretCommitsTheComposition() {
     QCOMPARE(box_->cursorPosition(), 0);
     Press(box_, " ");
     QCOMPARE(box_->text(), u" abcdef你好"_qs);
+}
+
+void EditBoxTest::aSelectionBesideTheCompositionIsHighlightedWhereItIsDrawn_data() {
+    // An input method may select text while it composes; the composed text
+    // is drawn at the caret, so what is selected after the caret is drawn
+    // after it, unless the view was scrolled (by a screen reader) to text
+    // past the caret, where nothing composed is drawn.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<int>("scrolledTo");  // -1: not scrolled
+    QTest::newRow("before the composition") << "abcdefghij" << 2 << 6 << -1;
+    QTest::newRow("after the composition") << "abcdefghij" << 6 << 2 << -1;
+    QTest::newRow("after the composition, scrolled past the caret") << QString(3000, QLatin1Char('w')) << 1010
+                                                                     << 1000 << 1005;
+}
+
+void EditBoxTest::aSelectionBesideTheCompositionIsHighlightedWhereItIsDrawn() {
+    QFETCH(QString, text);
+    QFETCH(int, anchor);
+    QFETCH(int, cursor);
+    QFETCH(int, scrolledTo);
+    const QString composing = u"你好"_qs;
+    box_->setText(text, cursor);
+    QInputMethodEvent compose(composing, {{QInputMethodEvent::Cursor, static_cast<int>(composing.size()), 1, QVariant()},
+                                          {QInputMethodEvent::Selection, anchor, cursor - anchor, QVariant()}});
+    QApplication::sendEvent(box_, &compose);
+    QCOMPARE(box_->preeditText(), composing);
+    QCOMPARE(box_->cursorPosition(), cursor);
+    QCOMPARE(box_->selectedText(), text.mid(std::min(anchor, cursor), std::abs(anchor - cursor)));
+    if (scrolledTo >= 0) {
+        box_->scrollTo(static_cast<int>(text.size()) - 1);  // far off, then back to just past the caret
+        box_->scrollTo(scrolledTo);
+        QVERIFY2(box_->laidOutStart() > cursor, qPrintable(Placement(box_)));
+    }
+    // Where the first selected character in view is drawn, and how wide the
+    // selected characters in view are.
+    const int first = std::max(box_->selectionStart(), box_->laidOutStart());
+    const bool composedBefore = first >= cursor && box_->laidOutStart() <= cursor;
+    const int left = composedBefore ? box_->cursorRect().x() + 1  // the caret, after the composed text
+                                    : box_->characterRect(first).left();
+    const int width = box_->fontMetrics().horizontalAdvance(text.mid(first, box_->selectionEnd() - first));
+
+    // The columns of the box drawn in the highlight's colour.
+    const QImage image = box_->grab().toImage();
+    const QRgb highlight = box_->palette().color(QPalette::Highlight).rgb();
+    const QRect band = box_->cursorRect();
+    int from = image.width();
+    int to = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = band.top(); y <= band.bottom(); ++y) {
+            if (image.pixel(x, y) == highlight) {
+                from = std::min(from, x);
+                to = std::max(to, x);
+            }
+        }
+    }
+    const QString where = QStringLiteral("highlighted from x %1 to %2, the selection is drawn from %3 to %4; %5")
+                              .arg(from)
+                              .arg(to)
+                              .arg(left)
+                              .arg(left + width - 1)
+                              .arg(Placement(box_));
+    QVERIFY2(std::abs(from - left) <= 2 && std::abs(to - (left + width - 1)) <= 2, qPrintable(where));
 }
 
 // ------------------------------------------------------------ the caret in view
