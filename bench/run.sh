@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Benchmarks against a bare Qt window, on Xvfb with openbox. Prints figures;
+# Benchmarks against a bare Qt window and one with a Chinese label, on Xvfb
+# with openbox. Prints figures;
 # never fails on a slow machine. Builds in build-bench, or in BENCH_BUILD_DIR.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,6 +16,7 @@ trap desktop_stop EXIT
 desktop_start
 echo "machine: $(nproc) cores, $(date -u +%Y-%m-%d)"
 /usr/bin/python3 bench/startup_memory.py "$PROGRAM" "$build/bench/bench_bare_window" \
-    "$build/bench/bench_text_window" "${PAIRS:-15}"
+    "$build/bench/bench_text_window" "${PAIRS:-21}"
+/usr/bin/python3 bench/first_use.py "$PROGRAM" "${FIRST_USE_ROUNDS:-9}"
 "$build/bench/bench_timers" "${LOADING_RUNS:-5}"
 bash bench/edit_box.sh "$build/bench/bench_edit_box"

@@ -1,13 +1,17 @@
-"""Start-up and peak memory of the program against a bare Qt window, seen
-from outside: the time from starting the process to its window being mapped,
-as the X server reports it, and the peak resident set (VmHWM) once the window
-is up and the proxy list is filled. The two programs alternate, A B A B, and
-the ratios are taken pair by pair.
+"""Start-up and memory of the program against two floors, seen from outside:
+a bare Qt window of the same size and title, and that window with one label
+of Chinese text (the floor for any window that shows Chinese).
 
-    python3 startup_memory.py PROGRAM BASELINE TEXT_BASELINE [PAIRS]
+For each start: the time from starting the process to its window being
+mapped, as the X server reports it; the processor time the process has used
+by then (all its threads, from the scheduler's nanosecond counts, read as the
+map is reported); then, once the window is up and the proxy list is filled,
+the peak resident set (VmHWM) and the anonymous memory in use (the private
+heap and stacks, smaps_rollup's Anonymous). The programs alternate, program,
+text window, bare window, and the ratios are taken pair by pair: the median,
+with the lower and upper quartiles as the spread.
 
-BASELINE is a bare window; TEXT_BASELINE the same window with one label of
-Chinese text, measured the same way for reference."""
+    python3 startup_memory.py PROGRAM BASELINE TEXT_BASELINE [PAIRS]"""
 import os
 import statistics
 import subprocess
@@ -17,14 +21,22 @@ import time
 from Xlib import X, display
 
 program, baseline, text_baseline = sys.argv[1], sys.argv[2], sys.argv[3]
-pairs = int(sys.argv[4]) if len(sys.argv) > 4 else 15
+pairs = int(sys.argv[4]) if len(sys.argv) > 4 else 21
 SETTLE = 2.0  # seconds after the map: the loading run is over by then
 
 
-def peak_rss_kib(pid):
+def status_kib(pid, field):
     with open(f"/proc/{pid}/status") as status:
         for line in status:
-            if line.startswith("VmHWM:"):
+            if line.startswith(field + ":"):
+                return int(line.split()[1])
+    return 0
+
+
+def anonymous_kib(pid):
+    with open(f"/proc/{pid}/smaps_rollup") as rollup:
+        for line in rollup:
+            if line.startswith("Anonymous:"):
                 return int(line.split()[1])
     return 0
 
@@ -33,6 +45,18 @@ def cpu_seconds(pid):
     with open(f"/proc/{pid}/stat") as stat:
         fields = stat.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def cpu_ns(pid):
+    """Processor time of all the process's threads, in nanoseconds."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as schedstat:
+                total += int(schedstat.read().split()[0])
+        except (FileNotFoundError, ProcessLookupError):
+            pass  # a thread that ended just now
+    return total
 
 
 def measure(path, idle_seconds=0.0):
@@ -47,6 +71,7 @@ def measure(path, idle_seconds=0.0):
         event = connection.next_event()
         if event.type == X.MapNotify and not event.override:
             mapped = time.perf_counter() - started
+            cpu_to_map = cpu_ns(process.pid) / 1e9
     connection.close()
     time.sleep(SETTLE)
     idle = None
@@ -54,41 +79,52 @@ def measure(path, idle_seconds=0.0):
         before = cpu_seconds(process.pid)
         time.sleep(idle_seconds)
         idle = (cpu_seconds(process.pid) - before) / idle_seconds
-    rss = peak_rss_kib(process.pid)
+    figures = {"start": mapped, "cpu": cpu_to_map, "rss": status_kib(process.pid, "VmHWM"),
+               "anon": anonymous_kib(process.pid)}
     process.terminate()
     process.wait()
-    return mapped, rss, idle
+    return figures, idle
 
 
 def median(values):
     return statistics.median(values)
 
 
+def spread(values):
+    q1, _, q3 = statistics.quantiles(values, n=4)
+    return f"{median(values):.3f} (quartiles {q1:.3f} to {q3:.3f}, min {min(values):.3f}, max {max(values):.3f})"
+
+
 for path in (program, baseline, text_baseline):
     measure(path)  # warm the caches once for each
 
-starts = {"program": [], "bare": [], "text": []}
-rss = {"program": [], "bare": [], "text": []}
-ratios = {"start bare": [], "rss bare": [], "start text": [], "rss text": []}
+FIGURES = ("start", "cpu", "rss", "anon")
+kinds = ("program", "text", "bare")
+values = {kind: {figure: [] for figure in FIGURES} for kind in kinds}
+ratios = {floor: {figure: [] for figure in FIGURES} for floor in ("text", "bare")}
 for _ in range(pairs):
-    a_start, a_rss, _ = measure(program)
-    b_start, b_rss, _ = measure(baseline)
-    c_start, c_rss, _ = measure(text_baseline)
-    for key, start, peak in (("program", a_start, a_rss), ("bare", b_start, b_rss), ("text", c_start, c_rss)):
-        starts[key].append(start)
-        rss[key].append(peak)
-    ratios["start bare"].append(a_start / b_start)
-    ratios["rss bare"].append(a_rss / b_rss)
-    ratios["start text"].append(a_start / c_start)
-    ratios["rss text"].append(a_rss / c_rss)
+    measured = {}
+    for kind, path in (("program", program), ("text", text_baseline), ("bare", baseline)):
+        measured[kind], _ = measure(path)
+        for figure in FIGURES:
+            values[kind][figure].append(measured[kind][figure])
+    for floor in ("text", "bare"):
+        for figure in FIGURES:
+            ratios[floor][figure].append(measured["program"][figure] / measured[floor][figure])
 
-print(f"start-up to map (median of {pairs} rounds, ratios pair by pair): program {median(starts['program']) * 1000:.1f} ms; "
-      f"bare window {median(starts['bare']) * 1000:.1f} ms, ratio {median(ratios['start bare']):.2f} (target 1.40); "
-      f"window with one Chinese label {median(starts['text']) * 1000:.1f} ms, ratio {median(ratios['start text']):.2f}")
-print(f"peak RSS: program {median(rss['program']) / 1024:.1f} MiB; "
-      f"bare window {median(rss['bare']) / 1024:.1f} MiB, ratio {median(ratios['rss bare']):.2f} (target 1.40); "
-      f"window with one Chinese label {median(rss['text']) / 1024:.1f} MiB, ratio {median(ratios['rss text']):.2f}")
-_, _, program_idle = measure(program, idle_seconds=10)
-_, _, bare_idle = measure(baseline, idle_seconds=10)
+print(f"load average at the end: {os.getloadavg()[0]:.1f} (1 min), {os.getloadavg()[1]:.1f} (5 min); "
+      f"{pairs} rounds of program, window with one Chinese label, bare window")
+UNITS = {"start": (1000, "ms"), "cpu": (1000, "ms"), "rss": (1 / 1024, "MiB"), "anon": (1 / 1024, "MiB")}
+NAMES = {"start": "start-up, process start to window mapped", "cpu": "processor time until the window is mapped",
+         "rss": "peak RSS once the list is filled", "anon": "anonymous memory once the list is filled"}
+for figure in FIGURES:
+    scale, unit = UNITS[figure]
+    print(f"{NAMES[figure]}: program {median(values['program'][figure]) * scale:.1f} {unit}, "
+          f"window with one Chinese label {median(values['text'][figure]) * scale:.1f} {unit}, "
+          f"bare window {median(values['bare'][figure]) * scale:.1f} {unit}")
+    print(f"    ratio to the Chinese label window {spread(ratios['text'][figure])}")
+    print(f"    ratio to the bare window          {spread(ratios['bare'][figure])}")
+_, program_idle = measure(program, idle_seconds=10)
+_, bare_idle = measure(baseline, idle_seconds=10)
 print(f"idle CPU after the list is filled: program {program_idle * 100:.2f} %, bare window {bare_idle * 100:.2f} % "
       f"of one core over 10 s")

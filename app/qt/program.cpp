@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QResource>
+#include <QThreadPool>
 #include <QTranslator>
 
 #include <cstdio>
@@ -129,6 +130,12 @@ int RunProgram(int argc, char** argv) {
     QApplication application(toolkitArgc, argv);
     qInstallMessageHandler(nullptr);
     values::SetFatalErrorHandler(ReportFatalError);
+    // The raster painter hands the spans of a long edge (a page frame's, a
+    // group box's) to the global thread pool, which grows to a thread per
+    // core; each thread keeps a stack and an allocator arena for as long as
+    // it idles. Nothing else of the program's runs there, and the window's
+    // spans are short work, for which one helper thread is enough.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
 
     SpeakSimplifiedChinese();
     PreferSimplifiedChineseGlyphs();

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -133,6 +134,9 @@ MainWindow::MainWindow()
     // accessible interface when a screen reader listens.
     InstallAccessibility();
 
+    // Captions repeat from row to row: the width a caption needs is measured
+    // once for each text and font, not once for each label.
+    QHash<QString, int> captionWidths;
     for (const FormControl& control : FormControls()) {
         QObject* parentObject = control.parent.empty() ? this : Control(control.parent);
         auto* parent = qobject_cast<QWidget*>(parentObject);
@@ -145,8 +149,13 @@ MainWindow::MainWindow()
         kinds_.insert(object, control.kind);
         if (auto* widget = qobject_cast<QWidget*>(object)) {
             QRect place = ToQRect(control.place);
-            if (control.kind == Kind::TransLabel)  // a caption wider than its box widens the box
-                place.setWidth(std::max(place.width(), widget->sizeHint().width()));
+            if (control.kind == Kind::TransLabel) {  // a caption wider than its box widens the box
+                const QString key = static_cast<QLabel*>(widget)->text() + QChar(u'\n') + widget->font().key();
+                auto width = captionWidths.constFind(key);
+                if (width == captionWidths.cend())
+                    width = captionWidths.insert(key, widget->sizeHint().width());
+                place.setWidth(std::max(place.width(), *width));
+            }
             widget->setGeometry(place);
             if (control.hidden)
                 widget->hide();
