@@ -7,7 +7,7 @@
 # over an older version leaves one entry, of the newer version, and the newer
 # files; msiexec /x leaves nothing of it: no file, shortcut or registry key.
 #   msi_test.sh MSI ARCH DRIVER SOURCE
-# ARCH is x64 or x86; DRIVER the end-to-end driver; SOURCE the folder the
+# ARCH is x64 or x86; DRIVER the end-to-end tests' program (e2e/win32); SOURCE the folder the
 # installer was built from (the program, its icon and the texts), to build
 # the older version from too.
 set -euo pipefail
@@ -112,7 +112,7 @@ check "$(holds grep -q 'MIT' <<<"$(value Comments)")" "it names the licence ($(v
 
 # The installed program starts and shows its window.
 status=0
-QORVANE_PROGRAM="$windows_folder\\qorvane-seo.exe" timeout "$patience" wine "$driver" close-early >"$work/driver.out" 2>&1 ||
+QORVANE_PROGRAM="$windows_folder\\qorvane-seo.exe" timeout "$patience" wine "$driver" --gtest_filter=EndToEnd.CloseEarly >"$work/driver.out" 2>&1 ||
     status=$?
 check "$status" "the installed program starts, shows its window and ends at Esc"
 [ "$status" -eq 0 ] || cat "$work/driver.out"
