@@ -59,10 +59,12 @@ msiexec() {  # ARGS...: msiexec quietly, with a log; fails the test on an error
 }
 
 # The uninstall entries named as the program, each as NAME=VALUE lines, read
-# from the registry as reg.exe exports it (UTF-16).
+# from the registry as reg.exe exports it (UTF-16). The registry's 64-bit
+# view, where both keys above are: where Wine's 32-bit side is installed,
+# `wine reg` is the 32-bit reg.exe, which reads the 32-bit view otherwise.
 entries() {
     rm -f "$work/uninstall.reg"
-    wine reg export "$uninstall_key" "$(winepath -w "$work/uninstall.reg")" /y >/dev/null 2>&1 || true
+    wine reg export "$uninstall_key" "$(winepath -w "$work/uninstall.reg")" /y /reg:64 >/dev/null 2>&1 || true
     [ -f "$work/uninstall.reg" ] || return 0
     iconv -f UTF-16 -t UTF-8 "$work/uninstall.reg" | tr -d '\r' | python3 -c '
 import re, sys
