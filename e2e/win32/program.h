@@ -63,8 +63,6 @@ public:
     ~RemoteBuffer();
     RemoteBuffer(const RemoteBuffer&) = delete;
     RemoteBuffer& operator=(const RemoteBuffer&) = delete;
-    // Whether the memory was had; a test fails when it was not.
-    bool Made() const { return address_ != nullptr; }
     char* At(size_t offset) const { return static_cast<char*>(address_) + offset; }
     void Write(size_t offset, const void* data, size_t size) const;
     void Read(size_t offset, void* data, size_t size) const;
