@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Screenshots of every page of qorvane-seo.exe under Wine, on the desktop the
-# caller started (scripts/wine-session.sh): the end-to-end driver shows each
-# page in turn, painted, and waits while the whole screen is captured.
+# caller started (scripts/wine-session.sh): the end-to-end tests' Tour case
+# shows each page in turn, painted, and waits while the whole screen is
+# captured.
 #   scripts/windows-screenshots.sh BUILD_DIR OUT_DIR
 set -euo pipefail
 build=$1
@@ -11,7 +12,8 @@ out=$2
 patience=${SCREENSHOT_PATIENCE:-300}
 mkdir -p "$out"
 rm -f "$out"/page*.ready "$out"/page*.done "$out"/page*.png
-wine "$build/bin/e2e_driver.exe" tour "$(winepath -w "$out")" >"$out/tour.log" 2>&1 &
+QORVANE_TOUR_DIR="$(winepath -w "$out")" wine "$build/bin/e2e_driver.exe" --gtest_filter=Tour.EveryPage \
+    >"$out/tour.log" 2>&1 &
 driver=$!
 fail() {
     echo "windows-screenshots: $1" >&2

@@ -1,4 +1,4 @@
-// accessibility: the names and roles a screen reader reads, asked from this
+// Accessibility: the names and roles a screen reader reads, asked from this
 // process as a screen reader asks them, the page tabs included.
 #include <oleacc.h>
 
@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "e2e/win32/program.h"
-#include "e2e/win32/scenarios.h"
 
 namespace e2e {
 
@@ -76,23 +75,23 @@ PageTabsAsRead ReadPageTabs(HWND tabs) {
 void CheckPageTabsAsRead(const Program& program, int index, bool focused, const std::string& when) {
     const std::vector<std::wstring> titles = program.TabTitles();
     const PageTabsAsRead read = ReadPageTabs(program.Tabs());
-    Check(read.count == 4, when + ": the tab control has " + std::to_string(read.count) + " items, its 4 tabs");
-    Check(read.names == titles, when + ": its items are called by the tabs' titles (" + Utf8(read.names.empty() ? L"" : read.names[0])
-                                    + ", ...)");
+    EXPECT_EQ(read.count, 4) << when << ": the tab control has its 4 tabs as items";
+    EXPECT_TRUE(read.names == titles) << when << ": its items are called by the tabs' titles ("
+                                      << Utf8(read.names.empty() ? L"" : read.names[0]) << ", ...)";
     bool roles = read.roles.size() == 4;
     for (LONG role : read.roles)
         roles = roles && role == ROLE_SYSTEM_PAGETAB;
-    Check(roles, when + ": each item's role is page tab");
+    EXPECT_TRUE(roles) << when << ": each item's role is page tab";
     const std::wstring selectedName = read.selected >= 1 && read.selected <= 4 ? read.names[static_cast<size_t>(read.selected - 1)] : L"";
-    Check(read.selected == index + 1 && selectedName == titles[static_cast<size_t>(index)],
-          when + ": the selected item is number " + std::to_string(read.selected) + ", \"" + Utf8(selectedName) + "\"; wanted \""
-              + Utf8(titles[static_cast<size_t>(index)]) + "\"");
+    EXPECT_TRUE(read.selected == index + 1 && selectedName == titles[static_cast<size_t>(index)])
+        << when << ": the selected item is number " << read.selected << ", \"" << Utf8(selectedName) << "\"; wanted \""
+        << Utf8(titles[static_cast<size_t>(index)]) << "\"";
     const LONG state = read.states.size() == 4 ? read.states[static_cast<size_t>(index)] : 0;
-    Check((state & STATE_SYSTEM_SELECTED) != 0, when + ": its state says selected");
-    if (focused)
-        Check(read.focused == index + 1 && (state & STATE_SYSTEM_FOCUSED) != 0,
-              when + ": the tab strip has the focus, and its focused item is the selected one (item "
-                  + std::to_string(read.focused) + ")");
+    EXPECT_NE(state & STATE_SYSTEM_SELECTED, 0) << when << ": its state says selected";
+    if (focused) {
+        EXPECT_TRUE(read.focused == index + 1 && (state & STATE_SYSTEM_FOCUSED) != 0)
+            << when << ": the tab strip has the focus, and its focused item is the selected one (item " << read.focused << ")";
+    }
 }
 
 // A screen reader's own way to a page: the first tab where it is on screen,
@@ -102,7 +101,7 @@ void CheckPageTabAction(const Program& program) {
     IAccessible* object = nullptr;
     if (FAILED(AccessibleObjectFromWindow(tabs, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&object)))
         || !object) {
-        Check(false, "the tab control has an accessible object");
+        ADD_FAILURE() << "the tab control has no accessible object";
         return;
     }
     VARIANT first;
@@ -113,13 +112,13 @@ void CheckPageTabAction(const Program& program) {
     MapWindowPoints(tabs, HWND_DESKTOP, reinterpret_cast<POINT*>(&rect), 2);
     long left = 0, top = 0, width = 0, height = 0;
     const HRESULT located = object->accLocation(&left, &top, &width, &height, first);
-    Check(located == S_OK && left == rect.left && top == rect.top && width == rect.right - rect.left
-              && height == rect.bottom - rect.top,
-          "tab 1 is where it is on screen: " + std::to_string(left) + "," + std::to_string(top) + " " + std::to_string(width) + "x"
-              + std::to_string(height));
+    EXPECT_TRUE(located == S_OK && left == rect.left && top == rect.top && width == rect.right - rect.left
+                && height == rect.bottom - rect.top)
+        << "tab 1 is where it is on screen: read " << left << "," << top << " " << width << "x" << height << ", on screen "
+        << rect.left << "," << rect.top << " " << rect.right - rect.left << "x" << rect.bottom - rect.top;
     BSTR action = nullptr;
     const bool named = object->get_accDefaultAction(first, &action) == S_OK && action && *action;
-    Check(named, "tab 1 has an action: \"" + Utf8(action ? action : L"") + "\"");
+    EXPECT_TRUE(named) << "tab 1 has an action: \"" << Utf8(action ? action : L"") << "\"";
     SysFreeString(action);
     const HRESULT done = object->accDoDefaultAction(first);
     object->Release();
@@ -128,7 +127,7 @@ void CheckPageTabAction(const Program& program) {
         keyword = program.At(u"编辑框1");
         return program.CurrentPage() == 0 && IsWindowVisible(keyword) && program.Input().hwndFocus == keyword;
     }, "tab 1's action to show page 1 with the focus in 编辑框1");
-    Check(picked, "tab 1's action shows page 1 with the focus in 编辑框1 (" + program.DescribeInput() + ")");
+    EXPECT_TRUE(picked) << "tab 1's action shows page 1 with the focus in 编辑框1 (" << program.DescribeInput() << ")";
 }
 
 // Every control of page 1 that the keyboard reaches, asked for its name from
@@ -141,12 +140,11 @@ void CheckPageOneNames(const Program& program) {
             read.emplace_back(child, ReadAccessible(child).first);
     }
     const size_t wanted = ui::FocusOrder().size() - 1;  // all but 超级列表框1, on page 2
-    Check(read.size() == wanted, "page 1 holds " + std::to_string(read.size()) + " controls the keyboard reaches, "
-                                     + std::to_string(wanted) + " in the focus order");
+    EXPECT_EQ(read.size(), wanted) << "page 1 holds as many controls the keyboard reaches as the focus order has";
     std::string alike;
     for (size_t i = 0; i < read.size(); ++i) {
         const std::string who = program.Describe(read[i].first);
-        Check(!read[i].second.empty(), who + " has a name: \"" + Utf8(read[i].second) + "\"");
+        EXPECT_FALSE(read[i].second.empty()) << who << " has a name";
         for (size_t j = i + 1; j < read.size(); ++j) {
             if (read[i].second == read[j].second)
                 alike += "; " + who + " and " + program.Describe(read[j].first) + " both read \"" + Utf8(read[i].second) + "\"";
@@ -155,22 +153,18 @@ void CheckPageOneNames(const Program& program) {
     std::set<std::wstring> distinct;
     for (const auto& [hwnd, name] : read)
         distinct.insert(name);
-    Check(!read.empty() && distinct.size() == read.size(),
-          "the " + std::to_string(read.size()) + " names of page 1 are pairwise distinct (" + std::to_string(distinct.size())
-              + " distinct" + alike + ")");
+    EXPECT_TRUE(!read.empty() && distinct.size() == read.size())
+        << "the " << read.size() << " names of page 1 are pairwise distinct (" << distinct.size() << " distinct" << alike << ")";
     const std::wstring second = ReadAccessible(program.At(u"组合框2")).first;
     const std::wstring third = ReadAccessible(program.At(u"组合框3")).first;
-    Check(!second.empty() && second != third, "组合框2 reads \"" + Utf8(second) + "\", 组合框3 \"" + Utf8(third) + "\"");
+    EXPECT_TRUE(!second.empty() && second != third) << "组合框2 reads \"" << Utf8(second) << "\", 组合框3 \"" << Utf8(third) << "\"";
     const std::wstring pages = ReadAccessible(program.At(u"编辑框28")).first;
-    Check(pages.find(L"页") != std::wstring::npos, "编辑框28 reads \"" + Utf8(pages) + "\", with 页 in it");
+    EXPECT_NE(pages.find(L"页"), std::wstring::npos) << "编辑框28 reads \"" << Utf8(pages) << "\", with 页 in it";
 }
 
 // The names a screen reader reads, asked from this process as it asks them:
-
-}  // namespace
-
 // the form's names, and the buttons' captions.
-void ScenarioAccessibility() {
+TEST(EndToEnd, Accessibility) {
     Program program;
     program.Start();
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -186,8 +180,7 @@ void ScenarioAccessibility() {
                 continue;
             const auto [read, role] = ReadAccessible(program.At(control));
             const std::wstring wanted(name.begin(), name.end());
-            Check(read == wanted, Utf8(control) + " reads \"" + Utf8(read) + "\", role "
-                                      + Utf8(role) + (read == wanted ? "" : ", not \"" + Utf8(wanted) + "\""));
+            EXPECT_EQ(Utf8(read), Utf8(wanted)) << Utf8(control) << "'s name, role " << Utf8(role);
         }
         if (page == 0)
             CheckPageOneNames(program);
@@ -198,12 +191,13 @@ void ScenarioAccessibility() {
     Program::Chord({VK_CONTROL, VK_TAB});
     const bool turned = WaitFor([&] { return program.CurrentPage() == 2 && program.Input().hwndFocus == program.Tabs(); },
                                 "Ctrl+Tab to turn to page 3 with the focus on the tab strip");
-    Check(turned, "Ctrl+Tab turns to page 3, the focus on the tab strip (" + program.DescribeInput() + ")");
+    EXPECT_TRUE(turned) << "Ctrl+Tab turns to page 3, the focus on the tab strip (" << program.DescribeInput() << ")";
     CheckPageTabsAsRead(program, 2, true, "page 3 turned to by Ctrl+Tab");
     CheckPageTabAction(program);
     CoUninitialize();
     SendMessageW(program.Window(), WM_CLOSE, 0, 0);
-    Check(program.Finish() == 0, "exit code 0");
+    EXPECT_EQ(program.Finish(), 0u) << "exit code 0";
 }
 
+}  // namespace
 }  // namespace e2e

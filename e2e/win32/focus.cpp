@@ -1,15 +1,15 @@
-// focus: the focus after each message box, closed by Enter, Esc and a
+// Focus: the focus after each message box, closed by Enter, Esc and a
 // click, and after a box over a box, with keys and clicks as the keyboard
 // and mouse send them.
 #include "e2e/win32/program.h"
-#include "e2e/win32/scenarios.h"
 
 namespace e2e {
+namespace {
 
 // The focus after every message box, closed by Enter, Esc and a click: it
 // comes back to the control that had it when the box opened, with keys and
 // clicks as the keyboard and mouse give them.
-void ScenarioFocus() {
+TEST(EndToEnd, Focus) {
     Program program;
     program.Start();
     HWND keyword = program.At(u"编辑框1");
@@ -33,7 +33,7 @@ void ScenarioFocus() {
     Program::Click(keyword);
     program.ExpectFocus(keyword, "a click puts the focus in 编辑框1");
     Program::KeyText(L"手机");
-    Check(WaitFor([&] { return TextOf(keyword) == L"手机"; }, "the typed keyword in 编辑框1"), "typed keys reach 编辑框1");
+    EXPECT_TRUE(WaitFor([&] { return TextOf(keyword) == L"手机"; }, "the typed keyword in 编辑框1")) << "typed keys reach 编辑框1";
     Program::Click(start);
     if ((box = program.ExpectMessageBox(L"已开始优化")) != nullptr) {
         Program::Key(VK_ESCAPE);
@@ -52,7 +52,7 @@ void ScenarioFocus() {
     }
     program.ExpectFocus(keyword, "after the limit message from a tick closed by a click, the focus is back in 编辑框1");
     Program::KeyText(L"1");
-    Check(WaitFor([&] { return TextOf(keyword) == L"手机1"; }, "the next typed key in 编辑框1"), "and keys go to it");
+    EXPECT_TRUE(WaitFor([&] { return TextOf(keyword) == L"手机1"; }, "the next typed key in 编辑框1")) << "and keys go to it";
 
     // A box over a box: with the run going, start clicked again opens the
     // start message, and a tick behind it opens the limit message over it.
@@ -68,7 +68,7 @@ void ScenarioFocus() {
     setCount(L"49");  // the next tick, behind the open box, reaches the limit
     HWND inner = program.ExpectMessageBox(L"每天只能优化50次，请明天再试");
     if (outer && inner) {
-        Check(IsWindowVisible(outer) != FALSE, "the limit message opened over the start message");
+        EXPECT_TRUE(IsWindowVisible(outer)) << "the limit message opened over the start message";
         Program::Key(VK_ESCAPE);
         program.ExpectClosed(inner, "Esc");
         program.ExpectFocus(outer, GetDlgItem(outer, IDOK), "the start message under it has the keyboard again");
@@ -85,7 +85,8 @@ void ScenarioFocus() {
     }
 
     Program::Key(VK_ESCAPE);
-    Check(program.Finish() == 0, "Esc closes the window: exit code 0");
+    EXPECT_EQ(program.Finish(), 0u) << "Esc closes the window: exit code 0";
 }
 
+}  // namespace
 }  // namespace e2e

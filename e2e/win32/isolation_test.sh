@@ -133,8 +133,8 @@ report socket
 # and a run to the daily limit with its messages, then Esc; the pages turned
 # by every page key from every kind of control; message boxes closed by
 # Enter, Esc and a click; minimise and restore.
-for scenario in run pages focus minimise; do
-    watch "program-$scenario" wine "$driver" "$scenario"
+for scenario in Run Pages Focus Minimise; do
+    watch "program-$scenario" wine "$driver" --gtest_filter="EndToEnd.$scenario"
     check "$([ -z "$FILES" ]; echo $?)" "$scenario: the program creates or writes no file"
     check "$([ -z "$KEYS" ]; echo $?)" "$scenario: the program writes no registry key"
     check "$([ -z "$SOCKETS" ]; echo $?)" "$scenario: the program opens no internet socket"

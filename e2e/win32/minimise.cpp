@@ -1,12 +1,12 @@
-// minimise: the focus after minimise and restore.
+// Minimise: the focus after minimise and restore.
 #include "e2e/win32/program.h"
-#include "e2e/win32/scenarios.h"
 
 namespace e2e {
+namespace {
 
 // Minimised and restored, as the caption's minimise button and the taskbar
 // do it: the focus comes back to the control that had it.
-void ScenarioMinimise() {
+TEST(EndToEnd, Minimise) {
     Program program;
     program.Start();
     HWND window = program.Window();
@@ -17,17 +17,19 @@ void ScenarioMinimise() {
     for (int round = 1; round <= 2; ++round) {
         const std::string when = round == 1 ? "" : " again";
         PostMessageW(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-        Check(WaitFor([&] { return IsIconic(window) != FALSE; }, "the window to be minimised"), "the window is minimised" + when);
+        EXPECT_TRUE(WaitFor([&] { return IsIconic(window) != FALSE; }, "the window to be minimised"))
+            << "the window is minimised" << when;
         PostMessageW(window, WM_SYSCOMMAND, SC_RESTORE, 0);
-        Check(WaitFor([&] { return !IsIconic(window) && IsWindowVisible(window); }, "the window to be restored"),
-              "the window is restored" + when);
+        EXPECT_TRUE(WaitFor([&] { return !IsIconic(window) && IsWindowVisible(window); }, "the window to be restored"))
+            << "the window is restored" << when;
         program.ExpectFocus(title, "after minimise and restore, the focus is back in 编辑框5");
         const std::wstring typed(static_cast<size_t>(round), L'5');
         Program::KeyText(L"5");
-        Check(WaitFor([&] { return TextOf(title) == typed; }, "the typed key in 编辑框5"), "and keys go to it");
+        EXPECT_TRUE(WaitFor([&] { return TextOf(title) == typed; }, "the typed key in 编辑框5")) << "and keys go to it";
     }
     Program::Key(VK_ESCAPE);
-    Check(program.Finish() == 0, "Esc closes the window: exit code 0");
+    EXPECT_EQ(program.Finish(), 0u) << "Esc closes the window: exit code 0";
 }
 
+}  // namespace
 }  // namespace e2e

@@ -1,11 +1,10 @@
-// pages: the pages turned by Ctrl+Tab, Ctrl+PageDown, Ctrl+Shift+Tab and
+// Pages: the pages turned by Ctrl+Tab, Ctrl+PageDown, Ctrl+Shift+Tab and
 // Ctrl+PageUp from every kind of control and from the empty pages: the page
 // shown, the focus, what a screen reader hears, Tab after a turn, and the
 // arrows on the tab strip.
 #include <oleacc.h>
 
 #include "e2e/win32/program.h"
-#include "e2e/win32/scenarios.h"
 
 namespace e2e {
 
@@ -85,8 +84,8 @@ public:
             }
         }
         program.PickPage(0);
-        Check(pages_[0] && pages_[1] && pages_[2] && pages_[3] && pages_[2] != pages_[3] && pages_[0] != pages_[1],
-              "the four pages are four windows");
+        EXPECT_TRUE(pages_[0] && pages_[1] && pages_[2] && pages_[3] && pages_[2] != pages_[3] && pages_[0] != pages_[1])
+            << "the four pages are four windows";
     }
 
     HWND Tabs() const { return tabs_; }
@@ -130,7 +129,7 @@ public:
     bool Expect(int page, const std::string& what) const {
         const std::string before = Describe();
         const bool shown = WaitFor([&] { return Shows(page); }, what);
-        Check(shown, what + (shown ? "" : " (at first " + before + "; in the end " + Describe() + ")"));
+        EXPECT_TRUE(shown) << what << " (at first " << before << "; in the end " << Describe() << ")";
         return shown;
     }
 
@@ -149,8 +148,9 @@ public:
             return false;
         }, what + ": the tab control to say tab " + std::to_string(page + 1) + " is " + kind);
         const std::wstring name = heard ? NameFromEvent(found) : L"";
-        Check(heard && name == Title(page), what + ": a screen reader hears the tab " + kind + ", \""
-                                                + Utf8(name) + "\"" + (heard ? "" : " (no event came)"));
+        EXPECT_TRUE(heard && name == Title(page))
+            << what << ": a screen reader hears the tab " << kind << ", \"" << Utf8(Title(page)) << "\" (heard "
+            << (heard ? "\"" + Utf8(name) + "\"" : "no event") << ")";
     }
 
     // The dotted rectangle a focused tab shows around its title, counted as
@@ -195,17 +195,15 @@ struct PageStart {
     std::function<bool()> reach;
 };
 
-}  // namespace
-
 // The pages turned by the keyboard from every kind of control and from the
 // pages without one, both ways and round both ends.
-void ScenarioPages() {
+TEST(EndToEnd, Pages) {
     Program program;
     program.Start();
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_SELECTION, nullptr, RecordEvent, program.Pid(), 0,
                                          WINEVENT_OUTOFCONTEXT);
-    Check(hook != nullptr, "listening to the program's accessibility events");
+    EXPECT_NE(hook, nullptr) << "listening to the program's accessibility events";
     program.ExpectFocus(program.At(u"编辑框1"), "the window takes the keyboard with the focus in 编辑框1");
     const PageWatch pages(program);
     HWND keyword = program.At(u"编辑框1");
@@ -226,13 +224,13 @@ void ScenarioPages() {
             Program::Chord({VK_SHIFT, VK_TAB});
         const std::string what = std::to_string(steps) + " Shift+Tab from 编辑框1 bring the focus to " + name;
         const bool came = WaitFor([&] { return program.Input().hwndFocus == target; }, what);
-        Check(came, what + (came ? "" : " (" + program.DescribeInput() + ")"));
+        EXPECT_TRUE(came) << what << " (" << program.DescribeInput() << ")";
         return came;
     };
     const auto dropped = [&](HWND combo, const std::string& name) {
         Program::Key(VK_F4);
         const bool open = WaitFor([&] { return SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }, name + "'s drop-down to open");
-        Check(open, "F4 opens the drop-down of " + name);
+        EXPECT_TRUE(open) << "F4 opens the drop-down of " << name;
         return open;
     };
     const std::vector<PageStart> starts = {
@@ -256,7 +254,7 @@ void ScenarioPages() {
         for (const PageTurn& turn : PageTurns()) {
             const std::string what = std::string(turn.name) + " from " + start.name;
             if (!start.reach()) {
-                Check(false, what + ": the start was not reached");
+                ADD_FAILURE() << what << ": the start was not reached";
                 continue;
             }
             const int to = (start.page + turn.step + 4) % 4;
@@ -267,16 +265,15 @@ void ScenarioPages() {
             pages.ExpectHeard(EVENT_OBJECT_SELECTION, to, what);
             if (to >= 2)
                 pages.ExpectHeard(EVENT_OBJECT_FOCUS, to, what);
-            Check(program.WaitUntilPainted(), what + ": the window is painted");
+            EXPECT_TRUE(program.WaitUntilPainted()) << what << ": the window is painted";
             const int dots = pages.FocusDots(to);
-            if (to >= 2)
-                Check(dots >= 4, what + ": the selected tab shows the focus, a dotted rectangle (" + std::to_string(dots)
-                                     + " changes of colour along its edge)");
-            else
-                Check(dots == 0, what + ": the tab strip shows no focus (" + std::to_string(dots)
-                                     + " changes of colour inside the selected tab's edge)");
+            if (to >= 2) {
+                EXPECT_GE(dots, 4) << what << ": the selected tab shows the focus, a dotted rectangle (changes of colour along its edge)";
+            } else {
+                EXPECT_EQ(dots, 0) << what << ": the tab strip shows no focus (changes of colour inside the selected tab's edge)";
+            }
             for (HWND combo : {system, change, systemWay, changeWay})
-                Check(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) == 0, what + ": no drop-down is left open");
+                EXPECT_EQ(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0), 0) << what << ": no drop-down is left open";
         }
     }
 
@@ -347,7 +344,8 @@ void ScenarioPages() {
     CoUninitialize();
     pages.ClickTo(3);
     Program::Key(VK_ESCAPE);
-    Check(program.Finish() == 0, "Esc on page 4 closes the window: exit code 0");
+    EXPECT_EQ(program.Finish(), 0u) << "Esc on page 4 closes the window: exit code 0";
 }
 
+}  // namespace
 }  // namespace e2e

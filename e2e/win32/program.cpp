@@ -1,16 +1,14 @@
 #include "e2e/win32/program.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace e2e {
 
 namespace {
 
-int g_failures = 0;
 int g_dpi = 96;
-// The program started and not yet ended or finished with, for a report when
-// the driver has to give up.
+// The program started and not yet finished with: a wait fails the test when
+// it ends meanwhile.
 Program* g_program = nullptr;
 
 BOOL CALLBACK AddWindow(HWND hwnd, LPARAM windows) {
@@ -41,26 +39,11 @@ std::string DescribeExitCode(DWORD code) {
     return text;
 }
 
+void FailBecauseEnded(const std::string& what) {
+    FAIL() << "the program ended while the test waited for " << what;
+}
+
 }  // namespace
-
-void Check(bool ok, const std::string& what) {
-    std::printf("%s: %s\n", ok ? "ok" : "FAIL", what.c_str());
-    std::fflush(stdout);
-    if (!ok)
-        ++g_failures;
-}
-
-int Failures() {
-    return g_failures;
-}
-
-void Fatal(const std::string& what) {
-    std::printf("FAIL: %s\n", what.c_str());
-    std::fflush(stdout);
-    if (g_program)
-        g_program->Abandon("the driver gives up");
-    std::exit(1);
-}
 
 void ReadDpi() {
     HDC screen = GetDC(nullptr);
@@ -88,7 +71,8 @@ bool WaitFor(const std::function<bool()>& done, const std::string& what, int tim
             // waits for (the program to end at Esc): it is asked once more.
             if (done())
                 return true;
-            Fatal("the program ended while the driver waited for " + what);
+            FailBecauseEnded(what);
+            return false;
         }
         if (NowMs() > deadline) {
             std::printf("   timed out after %d s waiting for %s\n", timeoutMs / 1000, what.c_str());
@@ -108,25 +92,31 @@ bool WaitFor(const std::function<bool()>& done, const std::string& what, int tim
 // ---------------------------------------------------------------- RemoteBuffer
 
 RemoteBuffer::RemoteBuffer(DWORD pid, size_t size) {
+    Make(pid, size);
+}
+
+void RemoteBuffer::Make(DWORD pid, size_t size) {
     process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-    if (!process_)
-        Fatal("cannot open the program's process");
+    ASSERT_NE(process_, nullptr) << "cannot open the program's process";
     address_ = VirtualAllocEx(process_, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    if (!address_)
-        Fatal("cannot allocate memory in the program's process");
+    ASSERT_NE(address_, nullptr) << "cannot allocate memory in the program's process";
 }
 
 RemoteBuffer::~RemoteBuffer() {
-    VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
-    CloseHandle(process_);
+    if (address_)
+        VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
+    if (process_)
+        CloseHandle(process_);
 }
 
 void RemoteBuffer::Write(size_t offset, const void* data, size_t size) const {
-    WriteProcessMemory(process_, At(offset), data, size, nullptr);
+    if (address_)
+        WriteProcessMemory(process_, At(offset), data, size, nullptr);
 }
 
 void RemoteBuffer::Read(size_t offset, void* data, size_t size) const {
-    ReadProcessMemory(process_, At(offset), data, size, nullptr);
+    if (address_)
+        ReadProcessMemory(process_, At(offset), data, size, nullptr);
 }
 
 // ---------------------------------------------------------------- ScreenCapture
@@ -161,14 +151,18 @@ std::string Hex(uint32_t colour) {
 // ---------------------------------------------------------------- Program: start and end
 
 Program::~Program() {
-    if (info_.hProcess && !Ended())
-        Abandon("the scenario left it running");
+    if (info_.hProcess) {
+        const bool ended = Ended();
+        if (!::testing::Test::HasFailure())
+            ADD_FAILURE() << "the test did not finish with the program: it " << (ended ? "ended by itself" : "still runs");
+        Abandon(ended ? "the test stopped using it" : "the test stopped using it, and it is ended");
+    }
     Close();
 }
 
 void Program::Start() {
-    // The program beside this driver, or the one QORVANE_PROGRAM names (an
-    // installed copy).
+    // The program beside the test program, or the one QORVANE_PROGRAM names
+    // (an installed copy).
     wchar_t path[MAX_PATH];
     std::wstring exe;
     if (GetEnvironmentVariableW(L"QORVANE_PROGRAM", path, MAX_PATH) > 0) {
@@ -179,18 +173,8 @@ void Program::Start() {
         exe = exe.substr(0, exe.find_last_of(L"\\/") + 1) + L"qorvane-seo.exe";
     }
 
-    // Its error output goes to a file of its own, inherited as its standard
-    // error handle.
-    wchar_t directory[MAX_PATH];
-    wchar_t file[MAX_PATH];
-    if (!GetTempPathW(MAX_PATH, directory) || !GetTempFileNameW(directory, L"qse", 0, file))
-        Fatal("cannot make a file for the program's error output");
-    errorFile_ = file;
-    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
-    HANDLE errors = CreateFileW(file, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherited,
-                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (errors == INVALID_HANDLE_VALUE)
-        Fatal("cannot open " + Utf8(errorFile_) + " for the program's error output");
+    HANDLE errors = INVALID_HANDLE_VALUE;
+    MakeErrorFile(errors);
 
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -200,8 +184,7 @@ void Program::Start() {
     const BOOL started =
         CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info_);
     CloseHandle(errors);
-    if (!started)
-        Fatal("cannot start " + Utf8(exe));
+    ASSERT_TRUE(started) << "cannot start " << Utf8(exe);
     g_program = this;
 
     const std::wstring title = Wide(ui::kWindowTitle);
@@ -209,9 +192,22 @@ void Program::Start() {
         window_ = FindWindowW(nullptr, title.c_str());
         return (window_ && IsWindowVisible(window_)) || Ended();
     }, "the program's window \"" + Utf8(title) + "\" to be shown", kColdStartMs);
-    if (!shown || !window_ || !IsWindowVisible(window_))
-        Fatal("the window did not appear" + std::string(shown ? ": the program ended" : ""));
-    Check(true, "the window \"" + Utf8(title) + "\" is shown");
+    ASSERT_TRUE(shown && window_ && IsWindowVisible(window_))
+        << "the window \"" << Utf8(title) << "\" did not appear" << (shown ? ": the program ended" : "");
+}
+
+void Program::MakeErrorFile(HANDLE& errors) {
+    // Its error output goes to a file of its own, inherited as its standard
+    // error handle.
+    wchar_t directory[MAX_PATH];
+    wchar_t file[MAX_PATH];
+    ASSERT_TRUE(GetTempPathW(MAX_PATH, directory) && GetTempFileNameW(directory, L"qse", 0, file))
+        << "cannot make a file for the program's error output";
+    errorFile_ = file;
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    errors = CreateFileW(file, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherited,
+                         CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(errors, INVALID_HANDLE_VALUE) << "cannot open " << Utf8(errorFile_) << " for the program's error output";
 }
 
 bool Program::Ended() const {
@@ -237,7 +233,7 @@ void Program::Report(const std::string& what) const {
         for (HWND hwnd : open.windows) {
             std::string text = probe::Describe(hwnd);
             if (probe::IsClass(hwnd, L"#32770"))
-                text += " saying \"" + Utf8(TextOf(GetDlgItem(hwnd, 0xFFFF))) + "\"";
+                text += " saying \"" + Utf8(probe::MessageBoxText(hwnd)) + "\"";
             std::printf("   its window: %s\n", text.c_str());
         }
     }
@@ -268,9 +264,15 @@ void Program::Abandon(const std::string& why) {
     Close();
 }
 
+void Program::AwaitEnd() const {
+    ASSERT_EQ(WaitForSingleObject(info_.hProcess, kWaitMs), WAIT_OBJECT_0)
+        << "the program did not end within " << kWaitMs / 1000 << " s";
+}
+
 DWORD Program::Finish() {
-    if (WaitForSingleObject(info_.hProcess, kWaitMs) != WAIT_OBJECT_0)
-        Fatal("the program did not end within " + std::to_string(kWaitMs / 1000) + " s");
+    AwaitEnd();
+    if (!Ended())
+        return STILL_ACTIVE;  // the test has failed; the destructor ends the program
     DWORD code = 0;
     GetExitCodeProcess(info_.hProcess, &code);
     if (code != 0)
@@ -342,11 +344,12 @@ void Program::PickPage(int index) const {
     PostMessageW(tabs, WM_LBUTTONUP, 0, point);
     const std::string page = "page " + std::to_string(index + 1);
     const bool picked = WaitFor([&] { return SendMessageW(tabs, TCM_GETCURSEL, 0, 0) == index; }, page + " to be picked");
-    Check(picked, page + " picked by a click on its tab");
+    EXPECT_TRUE(picked) << page << " picked by a click on its tab";
     const char16_t* first = index == 0 ? u"编辑框1" : index == 1 ? u"超级列表框1" : nullptr;
-    if (first)
-        Check(WaitFor([&] { HWND c = At(first); return c && IsWindowVisible(c); }, "the controls of " + page + " to show"),
-              page + " shows its controls");
+    if (first) {
+        EXPECT_TRUE(WaitFor([&] { HWND c = At(first); return c && IsWindowVisible(c); }, "the controls of " + page + " to show"))
+            << page << " shows its controls";
+    }
 }
 
 std::wstring Program::Cell(HWND list, int row, int column) const {
@@ -464,14 +467,14 @@ void Program::ExpectFocus(HWND active, HWND focus, const std::string& what) cons
         const GUITHREADINFO input = Input();
         return input.hwndActive == active && input.hwndFocus == focus;
     }, what);
-    Check(came, what + (came ? "" : " (at first " + before + "; in the end " + DescribeInput() + ")"));
+    EXPECT_TRUE(came) << what << " (at first " << before << "; in the end " << DescribeInput() << ")";
 }
 
 // ---------------------------------------------------------------- Program: message boxes
 
 HWND Program::NextMessageBox(HWND after) const {
     HWND box = after;
-    while ((box = FindWindowExW(nullptr, box, L"#32770", L"信息：")) != nullptr) {
+    while ((box = FindWindowExW(nullptr, box, L"#32770", nullptr)) != nullptr) {
         DWORD pid = 0;
         GetWindowThreadProcessId(box, &pid);
         if (pid == Pid())
@@ -482,7 +485,7 @@ HWND Program::NextMessageBox(HWND after) const {
 
 HWND Program::MessageBox(const std::wstring& text) const {
     for (HWND box = NextMessageBox(); box; box = NextMessageBox(box)) {
-        if (IsWindowVisible(box) && (text.empty() || TextOf(GetDlgItem(box, 0xFFFF)) == text))
+        if (IsWindowVisible(box) && (text.empty() || probe::MessageBoxText(box) == text))
             return box;
     }
     return nullptr;
@@ -494,23 +497,24 @@ HWND Program::ExpectMessageBox(const std::wstring& expected) const {
         box = MessageBox(expected);
         return box && TextOf(GetDlgItem(box, IDOK)) == L"确定" && Input().hwndActive == box;
     }, "a message box \"" + Utf8(expected) + "\" to open and take the keyboard");
-    Check(opened, "a message box \"" + Utf8(expected) + "\" opens"
-                      + (opened ? "" : " (" + (box ? "open, " + DescribeInput() : "none open") + ")"));
+    EXPECT_TRUE(opened) << "a message box \"" << Utf8(expected) << "\" opens ("
+                        << (box ? "open, " + DescribeInput() : "none open") << ")";
     if (!opened)
         return nullptr;
-    int buttons = 0;
-    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (probe::IsClass(child, L"Button") && IsWindowVisible(child))
-            ++buttons;
-    }
-    Check(buttons == 1, "one button, \"确定\"");
-    Check(!IsWindowEnabled(window_), "the main window takes no input while the box is open");
-    Check(GetWindow(box, GW_OWNER) == nullptr, "the box has no owner window");
+    const ui::testing::SeenMessageBox seen = probe::ReadMessageBox(box, window_);
+    const std::string which = "the box \"" + Utf8(expected) + "\"";
+    EXPECT_EQ(Utf8(seen.caption), "信息：") << which << " is captioned 信息：";
+    EXPECT_EQ(seen.buttonCount, 1) << which << " has one button, \"确定\"";
+    EXPECT_EQ(Utf8(seen.buttonText), "确定") << which << " has one button, \"确定\"";
+    EXPECT_FALSE(seen.icon) << which << " shows no icon";
+    EXPECT_FALSE(seen.mainWindowTakesInput) << "the main window takes no input while " << which << " is open";
+    EXPECT_FALSE(seen.owned) << which << " has no owner window";
     return box;
 }
 
 void Program::ExpectClosed(HWND box, const std::string& how) const {
-    Check(WaitFor([&] { return !IsWindow(box); }, "the message box to close (" + how + ")"), "the box closes (" + how + ")");
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(box); }, "the message box to close (" + how + ")"))
+        << "the box closes (" << how << ")";
     Answers();
 }
 

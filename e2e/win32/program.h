@@ -1,9 +1,15 @@
 // The program under test, qorvane-seo.exe, driven from another process as a
-// user drives it: started beside this driver, its window found by its title,
-// its controls found where they are on screen, keys and clicks sent, texts,
-// list rows and tab titles read from its process, message boxes answered, and
-// its end awaited with its exit code. What it writes to its error output is
-// kept, and printed whenever it ends otherwise than expected.
+// user drives it: started beside the test program, its window found by its
+// title, its controls found where they are on screen, keys and clicks sent,
+// texts, list rows and tab titles read from its process, message boxes
+// answered, and its end awaited with its exit code. What it writes to its
+// error output is kept, and printed whenever it ends otherwise than expected.
+//
+// The checks are GoogleTest's. A fatal failure (ASSERT_..., FAIL) ends the
+// test where it is met, in a helper here too: main.cpp turns it into an
+// exception that GoogleTest catches around the test. On the way out the
+// Program prints the error output of a program that has ended or still
+// runs, and ends it, so that no window of it is left to the next test.
 //
 // Every wait is for an event (a window, a box, the focus, a text, the
 // process's end), polled with a generous bound that only guards against a
@@ -19,6 +25,8 @@
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "ui/win32/testing/probe.h"
 
 namespace e2e {
@@ -33,15 +41,6 @@ using probe::Wide;
 using ui::testing::kWaitMs;
 constexpr int kColdStartMs = 3 * kWaitMs;
 
-// Prints a check's outcome; a failed one is counted.
-void Check(bool ok, const std::string& what);
-// The checks that failed so far.
-int Failures();
-
-// Ends the driver on a failure it cannot go on from. A program still running
-// has its error output printed and is ended.
-[[noreturn]] void Fatal(const std::string& what);
-
 // The screen's dots per inch, read once at the start, and a length of the
 // form (at 96 dots per inch) at that resolution.
 void ReadDpi();
@@ -52,7 +51,8 @@ int64_t NowMs();
 
 // Polls `done` until it holds; false when `timeoutMs` ran out first, after
 // saying what was awaited. Meanwhile this thread's messages are handled. A
-// program that ends meanwhile ends the driver, with its error output.
+// program that ends meanwhile is a fatal failure of the test, reported with
+// its error output.
 bool WaitFor(const std::function<bool()>& done, const std::string& what, int timeoutMs = kWaitMs);
 
 // Memory in the program's process, for the list and tab messages that pass
@@ -68,6 +68,8 @@ public:
     void Read(size_t offset, void* data, size_t size) const;
 
 private:
+    void Make(DWORD pid, size_t size);
+
     HANDLE process_ = nullptr;
     void* address_ = nullptr;
 };
@@ -97,13 +99,15 @@ public:
     Program() = default;
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
-    // A program still running here was left by a scenario that went wrong:
-    // its error output is printed and it is ended.
+    // A program started and not finished with was left by a test that went
+    // wrong: how it ended or that it still runs is printed with its error
+    // output, and it is ended. A test that had not failed yet fails.
     ~Program();
 
-    // Starts qorvane-seo.exe from beside this driver (or the copy that the
-    // environment variable QORVANE_PROGRAM names), its error output kept
-    // in a file, and waits for its window to be shown.
+    // Starts qorvane-seo.exe from beside the test program (or the copy that
+    // the environment variable QORVANE_PROGRAM names), its error output kept
+    // in a file, and waits for its window to be shown; a fatal failure when
+    // it does not show.
     void Start();
 
     HWND Window() const { return window_; }
@@ -172,21 +176,24 @@ public:
     std::string Describe(HWND hwnd) const;
     std::string DescribeInput() const;
     // Waits until `active` is the program's active window and `focus` has
-    // the keyboard focus; checks that it came.
+    // the keyboard focus; a failure of the test when it did not come.
     void ExpectFocus(HWND active, HWND focus, const std::string& what) const;
     void ExpectFocus(HWND focus, const std::string& what) const { ExpectFocus(window_, focus, what); }
 
     // ---- message boxes
 
-    // The program's message boxes, shown or still being made, one after the
-    // other: the first after `after` (from the start when null), or null.
+    // The program's message boxes (dialogs of its process), shown or still
+    // being made, one after the other: the first after `after` (from the
+    // start when null), or null.
     HWND NextMessageBox(HWND after = nullptr) const;
     // The open message box of the program that shows `text` (any text when
     // empty), or null.
     HWND MessageBox(const std::wstring& text = {}) const;
     // Waits for the box that shows `expected` to open and to take the
-    // keyboard, with its button renamed; checks what it shows. Null when it
-    // did not come.
+    // keyboard, with its button renamed; then expects of it what the program
+    // shows in every box (probe::ReadMessageBox): the caption "信息：", one
+    // button "确定", no icon, no owner window, and the main window taking
+    // no input. Null, with a failure, when it did not come.
     HWND ExpectMessageBox(const std::wstring& expected) const;
     // Waits until a box is gone and the program has finished handling its
     // close: a message sent to its thread is answered only from its loop.
@@ -205,7 +212,7 @@ public:
 
     // Waits for the process to end; returns its exit code. An exit code
     // other than 0 comes with the program's error output; a program that
-    // does not end has it printed, is ended, and ends the driver.
+    // does not end is a fatal failure of the test.
     DWORD Finish();
 
     // Whether the process has ended.
@@ -217,10 +224,12 @@ public:
     // Says how the program ended (or that it still runs), with what it wrote
     // to its error output and the windows it has open.
     void Report(const std::string& what) const;
-    // Ends the program after a failure, with a report; the driver goes on.
+    // Ends the program after a failure, with a report.
     void Abandon(const std::string& why);
 
 private:
+    void MakeErrorFile(HANDLE& errors);
+    void AwaitEnd() const;
     void Close();
 
     PROCESS_INFORMATION info_{};

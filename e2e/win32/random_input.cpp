@@ -1,4 +1,4 @@
-// random_input: a random session with the keyboard and the mouse as a user
+// RandomInput: a random session with the keyboard and the mouse as a user
 // gives them (SendInput): keys of every kind, clicks anywhere in the
 // window, typed and pasted text (Chinese too), page switches, the message
 // boxes of the runs answered now and then; at the end Esc. The program must
@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "e2e/win32/program.h"
-#include "e2e/win32/scenarios.h"
 
 namespace e2e {
 
@@ -90,15 +89,16 @@ const std::vector<std::wstring>& ClipboardTexts() {
     return texts;
 }
 
-unsigned long FromEnvironment(const char* name, unsigned long fallback) {
+// The number the environment variable `name` holds, or `fallback` when it is
+// not set.
+void ReadNumber(const char* name, unsigned long fallback, unsigned long& number) {
+    number = fallback;
     const char* value = std::getenv(name);
     if (!value || !*value)
-        return fallback;
+        return;
     char* end = nullptr;
-    const unsigned long number = std::strtoul(value, &end, 10);
-    if (*end)
-        Fatal(std::string(name) + " is not a number: " + value);
-    return number;
+    number = std::strtoul(value, &end, 10);
+    ASSERT_EQ(*end, '\0') << name << " is not a number: " << value;
 }
 
 // Types text as the keyboard gives it: a character of the keyboard by its
@@ -139,10 +139,11 @@ public:
     Session(Program& program, unsigned long seed) : program_(program), seed_(seed), random_(seed) {
         // The driver's own window, which owns what it puts on the clipboard.
         clipboardOwner_ = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-        if (!clipboardOwner_)
-            Fatal("cannot make a window to own the clipboard");
     }
-    ~Session() { DestroyWindow(clipboardOwner_); }
+    ~Session() {
+        if (clipboardOwner_)
+            DestroyWindow(clipboardOwner_);
+    }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -216,15 +217,17 @@ public:
         HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_CREATE, EVENT_OBJECT_CREATE, nullptr, &CountWindowMade,
                                              program_.Pid(), 0, WINEVENT_OUTOFCONTEXT);
         for (int attempt = 1;; ++attempt) {
-            if (attempt > 10)
-                Fatal(where_ + ": message boxes kept opening before Esc");
+            ASSERT_LE(attempt, 10) << where_ << ": message boxes kept opening before Esc";
             while (program_.MessageBox())
                 AnswerMessageBox();
-            if (!ClickTabStrip()) {
+            bool clicked = false;
+            ClickTabStrip(clicked);
+            if (!clicked) {
                 std::printf("   a message box opened before the click on the tab strip: it is answered first\n");
                 continue;
             }
-            if (BoxMade())
+            ExpectAnswers();
+            if (program_.NextMessageBox())
                 continue;
             Activate();
             g_windowsMade = 0;
@@ -237,13 +240,12 @@ public:
             }, where_ + ": the program to end at Esc");
             if (program_.Ended())
                 break;
-            if (!answered)
-                Fatal(where_ + ": Esc did not end the program");
+            ASSERT_TRUE(answered) << where_ << ": Esc did not end the program";
             std::printf("   a message box opened as Esc was pressed: it is answered, and Esc pressed again\n");
         }
         if (hook)
             UnhookWinEvent(hook);
-        Check(program_.Finish() == 0, where_ + ": Esc ends the program with exit code 0");
+        EXPECT_EQ(program_.Finish(), 0u) << where_ << ": Esc ends the program with exit code 0";
     }
 
 private:
@@ -283,7 +285,7 @@ private:
         std::string steps;
         for (const std::string& step : recent_)
             steps += "\n   " + step;
-        Fatal(what + ": " + failure + "; the last steps:" + steps);
+        FAIL() << what << ": " << failure << "; the last steps:" << steps;
     }
 
     // The window is made active before a key goes to it, as a user's would
@@ -293,9 +295,9 @@ private:
         if (program_.MessageBox() || GetForegroundWindow() == window)
             return;
         SetForegroundWindow(window);
-        if (!WaitFor([&] { return GetForegroundWindow() == window || program_.MessageBox(); },
-                     where_ + ": the window to become active"))
-            Fatal(where_ + ": the window did not become active");
+        ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == window || program_.MessageBox(); },
+                            where_ + ": the window to become active"))
+            << where_ << ": the window did not become active";
     }
 
     // Answers the message box on top with Return, once it has the keyboard,
@@ -306,36 +308,35 @@ private:
             return;
         if (GetForegroundWindow() != box)
             SetForegroundWindow(box);
-        if (!WaitFor([&] { return !IsWindow(box) || (GetForegroundWindow() == box && program_.Input().hwndActive == box); },
-                     where_ + ": the message box to take the keyboard"))
-            Fatal(where_ + ": the message box did not take the keyboard (" + program_.DescribeInput() + ")");
+        ASSERT_TRUE(WaitFor([&] { return !IsWindow(box) || (GetForegroundWindow() == box && program_.Input().hwndActive == box); },
+                            where_ + ": the message box to take the keyboard"))
+            << where_ << ": the message box did not take the keyboard (" << program_.DescribeInput() << ")";
         if (!IsWindow(box))
             return;
         Program::Chord({VK_RETURN});
-        if (!WaitFor([&] { return !IsWindow(box); }, where_ + ": the message box to close at Return"))
-            Fatal(where_ + ": Return did not close the message box");
+        ASSERT_TRUE(WaitFor([&] { return !IsWindow(box); }, where_ + ": the message box to close at Return"))
+            << where_ << ": Return did not close the message box";
     }
 
-    // Whether a message box of the program is there, shown or still being
-    // made, once the program has handled what came before.
-    bool BoxMade() const {
-        if (!program_.Answers())
-            Fatal(where_ + ": the program did not answer a message within " + std::to_string(kWaitMs / 1000) + " s");
-        return program_.NextMessageBox() != nullptr;
+    // Waits until the program has handled what came before: then a message
+    // box it opens for it is there, shown or still being made.
+    void ExpectAnswers() const {
+        ASSERT_TRUE(program_.Answers()) << where_ << ": the program did not answer a message within " << kWaitMs / 1000 << " s";
     }
 
     // A click on the empty end of the tab strip, right of the last tab:
-    // closes a drop-down left open, and does nothing else. False, with
-    // nothing clicked, when a message box came first: the input of the last
-    // steps may still have been on its way and opened one. The caller
+    // closes a drop-down left open, and does nothing else. Not `clicked`,
+    // with nothing clicked, when a message box came first: the input of the
+    // last steps may still have been on its way and opened one. The caller
     // answers it and comes back.
-    bool ClickTabStrip() const {
+    void ClickTabStrip(bool& clicked) const {
+        clicked = false;
         // A message box keeps the window disabled from before it shows until
         // after it has gone, and a disabled window takes no click.
         HWND window = program_.Window();
-        if (!WaitFor([&] { return IsWindowEnabled(window) || program_.MessageBox(); },
-                     where_ + ": the window to take input, or a message box to show"))
-            Fatal(where_ + ": the window stayed disabled with no message box shown (" + program_.DescribeInput() + ")");
+        ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(window) || program_.MessageBox(); },
+                            where_ + ": the window to take input, or a message box to show"))
+            << where_ << ": the window stayed disabled with no message box shown (" << program_.DescribeInput() << ")";
         HWND tabs = program_.Tabs();
         RECT strip{};
         GetWindowRect(tabs, &strip);
@@ -344,9 +345,9 @@ private:
         const POINT point{strip.right - Scale(8), strip.top + (first.top + first.bottom) / 2};
         const bool covered = WindowFromPoint(point) != tabs;
         if (covered && (!IsWindowEnabled(window) || program_.NextMessageBox()))
-            return false;
-        if (point.x <= strip.left + last.right || covered)
-            Fatal(where_ + ": the tab strip has no empty end to click right of its last tab");
+            return;
+        ASSERT_FALSE(point.x <= strip.left + last.right || covered)
+            << where_ << ": the tab strip has no empty end to click right of its last tab";
         Program::ClickAt(point);
         const bool closed = WaitFor([&] {
             std::vector<HWND> combos;
@@ -357,16 +358,17 @@ private:
             }
             return true;
         }, where_ + ": every drop-down to be closed");
-        Check(closed, where_ + ": a click on the empty end of the tab strip leaves no drop-down open");
+        EXPECT_TRUE(closed) << where_ << ": a click on the empty end of the tab strip leaves no drop-down open";
         ExpectRunning(where_ + " (a click on the tab strip)");
-        return true;
+        clicked = true;
     }
 
     // Puts text on the clipboard, as another program's copy does.
     void PutOnClipboard(const std::wstring& text) const {
         // The program may have it open for a copy of its own a moment longer.
-        if (!WaitFor([&] { return OpenClipboard(clipboardOwner_) != FALSE; }, where_ + ": the clipboard to be free"))
-            Fatal(where_ + ": cannot open the clipboard");
+        ASSERT_NE(clipboardOwner_, nullptr) << "cannot make a window to own the clipboard";
+        ASSERT_TRUE(WaitFor([&] { return OpenClipboard(clipboardOwner_) != FALSE; }, where_ + ": the clipboard to be free"))
+            << where_ << ": cannot open the clipboard";
         EmptyClipboard();
         const size_t size = (text.size() + 1) * sizeof(wchar_t);
         HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
@@ -378,8 +380,7 @@ private:
         if (!put && memory)
             GlobalFree(memory);
         CloseClipboard();
-        if (!put)
-            Fatal(where_ + ": cannot put text on the clipboard");
+        ASSERT_TRUE(put) << where_ << ": cannot put text on the clipboard";
     }
 
     Program& program_;
@@ -392,11 +393,11 @@ private:
     std::map<std::string, int> tally_;
 };
 
-}  // namespace
-
-void ScenarioRandomInput() {
-    const unsigned long seed = FromEnvironment("QORVANE_RANDOM_SEED", kDefaultSeed);
-    const unsigned long steps = FromEnvironment("QORVANE_RANDOM_STEPS", kDefaultSteps);
+TEST(EndToEnd, RandomInput) {
+    unsigned long seed = 0;
+    unsigned long steps = 0;
+    ReadNumber("QORVANE_RANDOM_SEED", kDefaultSeed, seed);
+    ReadNumber("QORVANE_RANDOM_STEPS", kDefaultSteps, steps);
     std::printf("seed %lu, %lu steps\n", seed, steps);
     Program program;
     program.Start();
@@ -410,4 +411,5 @@ void ScenarioRandomInput() {
     session.Close();
 }
 
+}  // namespace
 }  // namespace e2e

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The window at 144 dots per inch: a copy of the test prefix with LogPixels
-# set to 144, and the window scenario run in it.
+# set to 144, and the Window case run in it.
 set -euo pipefail
 driver=$1
 # shellcheck source=scripts/wine-session.sh
@@ -9,4 +9,4 @@ source "$(dirname "$0")/../../scripts/wine-session.sh"
 WINE_SESSION_PATIENCE=${SCALE_PATIENCE:-120}
 use_prefix_copy
 WINE_SESSION_DIR=$WORK set_wine_dpi 144 || exit 1
-wine "$driver" window
+wine "$driver" --gtest_filter=EndToEnd.Window

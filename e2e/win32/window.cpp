@@ -1,9 +1,8 @@
-// window: the frame, place, size and pages, and the border of every edit
+// Window: the frame, place, size and pages, and the border of every edit
 // box of page 1 on screen (at the prefix's dots per inch).
 #include <cstdlib>
 
 #include "e2e/win32/program.h"
-#include "e2e/win32/scenarios.h"
 
 namespace e2e {
 
@@ -33,49 +32,51 @@ void CheckEditBorder(const Program& program, std::u16string_view name) {
                         + Hex(shot.At(x, h - 1 - depth)) + ", its right edge " + Hex(bottom);
         }
     }
-    Check(wrong.empty(), label + ": its border on screen is whole at " + std::to_string(Dpi()) + " dpi"
-                             + (wrong.empty() ? "" : " (" + wrong + ")"));
+    EXPECT_EQ(wrong, "") << label << ": its border on screen is whole at " << Dpi() << " dpi";
 }
 
-}  // namespace
-
-void ScenarioWindow() {
+TEST(EndToEnd, Window) {
     Program program;
     program.Start();
     HWND window = program.Window();
     const LONG style = GetWindowLongW(window, GWL_STYLE);
-    Check((style & WS_MINIMIZEBOX) && !(style & WS_MAXIMIZEBOX) && !(style & WS_THICKFRAME) && (style & WS_SYSMENU),
-          "fixed frame with a minimise button, no maximise button");
+    EXPECT_TRUE((style & WS_MINIMIZEBOX) && !(style & WS_MAXIMIZEBOX) && !(style & WS_THICKFRAME) && (style & WS_SYSMENU))
+        << "fixed frame with a minimise button, no maximise button";
     RECT client{};
     GetClientRect(window, &client);
-    Check(client.right == Scale(720) && client.bottom == Scale(448),
-          "client area " + std::to_string(client.right) + "x" + std::to_string(client.bottom) + " at " + std::to_string(Dpi())
-              + " dpi");
+    EXPECT_EQ(client.right, Scale(720)) << "the client area's width at " << Dpi() << " dpi";
+    EXPECT_EQ(client.bottom, Scale(448)) << "the client area's height at " << Dpi() << " dpi";
     RECT frame{};
     GetWindowRect(window, &frame);
     const int left = (GetSystemMetrics(SM_CXSCREEN) - Scale(723)) / 2;
     const int top = (GetSystemMetrics(SM_CYSCREEN) - Scale(490)) / 2;
-    Check(std::abs(frame.left - left) <= 1 && std::abs(frame.top - top) <= 1,
-          "placed at " + std::to_string(frame.left) + "," + std::to_string(frame.top) + ", centred by the rule at "
-              + std::to_string(left) + "," + std::to_string(top));
+    EXPECT_TRUE(std::abs(frame.left - left) <= 1 && std::abs(frame.top - top) <= 1)
+        << "placed at " << frame.left << "," << frame.top << ", centred by the rule at " << left << "," << top;
     const std::vector<std::wstring> titles = program.TabTitles();
-    Check(titles == std::vector<std::wstring>{L"软件说明", L"全国代理IP", L"设置", L"留言"}, "the four page titles");
+    std::string read;
+    for (const std::wstring& title : titles)
+        read += "\"" + Utf8(title) + "\" ";
+    EXPECT_TRUE(titles == (std::vector<std::wstring>{L"软件说明", L"全国代理IP", L"设置", L"留言"}))
+        << "the four page titles, read " << read;
     HWND keyword = program.At(u"编辑框1");
     RECT box{};
     GetWindowRect(keyword, &box);
-    Check(box.right - box.left == Scale(104) && box.bottom - box.top == Scale(24), "编辑框1 scales with the screen");
-    Check(TextOf(program.At(u"编辑框3")) == L"0" && TextOf(program.At(u"组合框1")) == L"xp"
-              && TextOf(program.At(u"组合框2")) == L"一词一换" && TextOf(program.At(u"组合框4")).empty(),
-          "initial texts of the grid and the combo boxes");
+    EXPECT_EQ(box.right - box.left, Scale(104)) << "编辑框1 scales with the screen";
+    EXPECT_EQ(box.bottom - box.top, Scale(24)) << "编辑框1 scales with the screen";
+    EXPECT_EQ(Utf8(TextOf(program.At(u"编辑框3"))), "0") << "initial text of the grid";
+    EXPECT_EQ(Utf8(TextOf(program.At(u"组合框1"))), "xp") << "initial text of 组合框1";
+    EXPECT_EQ(Utf8(TextOf(program.At(u"组合框2"))), "一词一换") << "initial text of 组合框2";
+    EXPECT_EQ(Utf8(TextOf(program.At(u"组合框4"))), "") << "initial text of 组合框4";
     // Every edit box of page 1 as painted at start-up: the group boxes that
     // hold them paint nothing over them.
-    Check(program.WaitUntilPainted(), "the window is painted");
+    EXPECT_TRUE(program.WaitUntilPainted()) << "the window is painted";
     for (const ui::FormControl& control : ui::FormControls()) {
         if (control.kind == ui::Kind::EditBox && !control.hidden)
             CheckEditBorder(program, control.name);
     }
     SendMessageW(window, WM_CLOSE, 0, 0);
-    Check(program.Finish() == 0, "closed with its close box: exit code 0");
+    EXPECT_EQ(program.Finish(), 0u) << "closed with its close box: exit code 0";
 }
 
+}  // namespace
 }  // namespace e2e

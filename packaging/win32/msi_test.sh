@@ -7,7 +7,7 @@
 # over an older version leaves one entry, of the newer version, and the newer
 # files; msiexec /x leaves nothing of it: no file, shortcut or registry key.
 #   msi_test.sh MSI ARCH DRIVER SOURCE
-# ARCH is x64 or x86; DRIVER the end-to-end driver; SOURCE the folder the
+# ARCH is x64 or x86; DRIVER the end-to-end tests' program (e2e/win32); SOURCE the folder the
 # installer was built from (the program, its icon and the texts), to build
 # the older version from too.
 set -euo pipefail
@@ -59,10 +59,12 @@ msiexec() {  # ARGS...: msiexec quietly, with a log; fails the test on an error
 }
 
 # The uninstall entries named as the program, each as NAME=VALUE lines, read
-# from the registry as reg.exe exports it (UTF-16).
+# from the registry as reg.exe exports it (UTF-16). The registry's 64-bit
+# view, where both keys above are: where Wine's 32-bit side is installed,
+# `wine reg` is the 32-bit reg.exe, which reads the 32-bit view otherwise.
 entries() {
     rm -f "$work/uninstall.reg"
-    wine reg export "$uninstall_key" "$(winepath -w "$work/uninstall.reg")" /y >/dev/null 2>&1 || true
+    wine reg export "$uninstall_key" "$(winepath -w "$work/uninstall.reg")" /y /reg:64 >/dev/null 2>&1 || true
     [ -f "$work/uninstall.reg" ] || return 0
     iconv -f UTF-16 -t UTF-8 "$work/uninstall.reg" | tr -d '\r' | python3 -c '
 import re, sys
@@ -112,7 +114,7 @@ check "$(holds grep -q 'MIT' <<<"$(value Comments)")" "it names the licence ($(v
 
 # The installed program starts and shows its window.
 status=0
-QORVANE_PROGRAM="$windows_folder\\qorvane-seo.exe" timeout "$patience" wine "$driver" close-early >"$work/driver.out" 2>&1 ||
+QORVANE_PROGRAM="$windows_folder\\qorvane-seo.exe" timeout "$patience" wine "$driver" --gtest_filter=EndToEnd.CloseEarly >"$work/driver.out" 2>&1 ||
     status=$?
 check "$status" "the installed program starts, shows its window and ends at Esc"
 [ "$status" -eq 0 ] || cat "$work/driver.out"

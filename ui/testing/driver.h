@@ -15,18 +15,9 @@
 
 #include "ui/control_services.h"
 #include "ui/form.h"
+#include "ui/testing/message_box.h"
 
 namespace ui::testing {
-
-struct SeenMessageBox {
-    std::u16string caption;
-    std::u16string text;
-    int buttonCount = 0;
-    std::u16string buttonText;
-    bool icon = false;
-    bool mainWindowTakesInput = true;  // false while the box disables the main window
-    bool owned = false;                // the box has an owner window
-};
 
 // Part of an edit box's text, in UTF-16 units from its start: [start, end).
 // Nothing selected: start == end, where the caret is.

@@ -246,7 +246,7 @@ private:
             if (GetPropW(box, L"QorvaneAnswered"))
                 continue;
             SetPropW(box, L"QorvaneAnswered", reinterpret_cast<HANDLE>(1));
-            seen_.push_back(Describe(box));
+            seen_.push_back(probe::ReadMessageBox(box, window_ ? window_->Hwnd() : nullptr));
             open_.push_back({box, NowNs() + int64_t{delayMs_} * 1'000'000});
             if (whileOpen_)
                 whileOpen_();
@@ -264,29 +264,6 @@ private:
                 ++it;
             }
         }
-    }
-
-    SeenMessageBox Describe(HWND box) {
-        SeenMessageBox seen;
-        seen.caption = FromWide(TextOf(box));
-        seen.text = FromWide(TextOf(GetDlgItem(box, 0xFFFF)));
-        for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-            if (!IsWindowVisible(child))
-                continue;
-            const std::wstring kind = ClassOf(child);
-            const LONG style = GetWindowLongW(child, GWL_STYLE);
-            if (kind == L"Button") {
-                ++seen.buttonCount;
-                seen.buttonText = FromWide(TextOf(child));
-            } else if (kind == L"Static" && (style & SS_TYPEMASK) == SS_ICON
-                       && SendMessageW(child, STM_GETICON, 0, 0) != 0) {
-                seen.icon = true;
-            }
-        }
-        HWND main = window_ ? window_->Hwnd() : nullptr;
-        seen.mainWindowTakesInput = main && IsWindowEnabled(main);
-        seen.owned = GetWindow(box, GW_OWNER) != nullptr;
-        return seen;
     }
 
     MainWindow* window_ = nullptr;

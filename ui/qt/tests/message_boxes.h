@@ -13,7 +13,7 @@
 
 #include <functional>
 
-#include "ui/testing/driver.h"
+#include "ui/testing/message_box.h"
 
 namespace testing_support {
 

@@ -1,7 +1,7 @@
 // What a test reads from a Win32 control, in the window's own process or
 // from another one: its text, its class, the name and role a screen reader
-// reads, and where the form puts it. Header only; link the win32_probe
-// target.
+// reads, where the form puts it, and what a message box shows. Header only;
+// link the win32_probe target.
 #pragma once
 
 #include <windows.h>
@@ -11,8 +11,9 @@
 #include <string_view>
 
 #include "ui/form.h"
-#include "ui/window_rules.h"
+#include "ui/testing/message_box.h"
 #include "ui/testing/waits.h"
+#include "ui/window_rules.h"
 
 namespace probe {
 
@@ -83,6 +84,44 @@ inline std::string Describe(HWND hwnd) {
         return "nothing";
     return std::string(GetParent(hwnd) ? "a window " : "a top-level window ") + Utf8(ClassOf(hwnd)) + " \""
            + Utf8(TextOf(hwnd)) + "\"";
+}
+
+// ---- message boxes
+
+// The static control of a message box (a dialog of class "#32770") that
+// holds its text.
+inline HWND MessageBoxTextControl(HWND box) {
+    return GetDlgItem(box, 0xFFFF);
+}
+
+inline std::wstring MessageBoxText(HWND box) {
+    return TextOf(MessageBoxTextControl(box));
+}
+
+// A message box as it is on screen, read from its window in this process or
+// from another: its caption and text, the buttons it shows, whether it shows
+// an icon or has an owner window, and whether `mainWindow` takes input while
+// it is open.
+inline ui::testing::SeenMessageBox ReadMessageBox(HWND box, HWND mainWindow) {
+    ui::testing::SeenMessageBox seen;
+    seen.caption = FromWide(TextOf(box));
+    seen.text = FromWide(MessageBoxText(box));
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(child))
+            continue;
+        const LONG style = GetWindowLongW(child, GWL_STYLE);
+        if (IsClass(child, L"Button")) {
+            ++seen.buttonCount;
+            seen.buttonText = FromWide(TextOf(child));
+        } else if (IsClass(child, L"Static") && (style & SS_TYPEMASK) == SS_ICON) {
+            DWORD_PTR icon = 0;
+            if (SendMessageTimeoutW(child, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, kAnswerMs, &icon) && icon != 0)
+                seen.icon = true;
+        }
+    }
+    seen.mainWindowTakesInput = mainWindow && IsWindowEnabled(mainWindow);
+    seen.owned = GetWindow(box, GW_OWNER) != nullptr;
+    return seen;
 }
 
 // ---- what a screen reader reads
