@@ -74,7 +74,7 @@ struct Place {
 };
 const Place kEveryKindOfControl[] = {
     {0, u"编辑框1", "a keyword box"},
-    {0, u"编辑框2", "a title box"},
+    {0, u"编辑框26", "a title box"},
     {0, u"编辑框27", "a count box"},
     {0, u"组合框1", "a pick list"},
     {0, u"组合框2", "another pick list"},
