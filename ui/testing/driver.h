@@ -27,6 +27,30 @@ struct Selection {
     friend bool operator==(const Selection&, const Selection&) = default;
 };
 
+// A key of the keyboard the tests press, apart from any toolkit's names.
+enum class Key {
+    Tab,
+    Enter,        // the main Enter (Return)
+    KeypadEnter,  // Enter on the numeric keypad
+    Escape,
+    Space,
+    Left,
+    Right,
+    Up,
+    Down,
+    PageUp,
+    PageDown,
+    F4,
+};
+
+// A key with the modifiers held while it is pressed.
+struct Keystroke {
+    Key key = Key::Tab;
+    bool ctrl = false;
+    bool shift = false;
+    bool alt = false;
+};
+
 class Driver {
 public:
     virtual ~Driver() = default;
@@ -51,7 +75,7 @@ public:
     virtual void Undo(ControlRef box) = 0;
     // Whether a control is on screen: itself and everything around it shown.
     [[nodiscard]] virtual bool Visible(ControlRef control) = 0;
-    // The text a control shows on screen.
+    // The text a control shows on screen (a combo box: its field's).
     [[nodiscard]] virtual std::u16string Shown(ControlRef control) = 0;
     // The text shown in one cell of a list view (empty for no text).
     [[nodiscard]] virtual std::u16string Cell(ControlRef list, int row, int column) = 0;
@@ -62,6 +86,20 @@ public:
     virtual void Click(ControlRef button) = 0;
     // Picks page `index` (0-based) of the tab control.
     virtual void SelectPage(int index) = 0;
+    // Presses and releases a key, its modifiers held down first and let go
+    // after, on whatever has the keyboard, as the keyboard delivers it: the
+    // window's shortcuts and key handling see it before the focused control,
+    // and a key that types a character types it. Returns once the program
+    // has handled the key and what it set going at once.
+    virtual void Press(Keystroke keystroke) = 0;
+    // Whether a combo box's drop-down list is open.
+    [[nodiscard]] virtual bool DroppedDown(ControlRef combo) = 0;
+    // Runs `onClick` on every press of a button (by the mouse, a key or a
+    // program), after its routine if bound.
+    virtual void WatchClicks(ControlRef button, std::function<void()> onClick) = 0;
+    // Whether the window is open: shown, minimised or not, and not closed
+    // since (by its close box, Close() or a key).
+    [[nodiscard]] virtual bool WindowOpen() = 0;
 
     // The name a screen reader calls a control by: its accessible name or,
     // where screen readers call a control by the labels that label it

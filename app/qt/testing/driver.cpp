@@ -4,7 +4,9 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
@@ -116,6 +118,10 @@ public:
             return FromQString(edit->text());
         if (auto* label = qobject_cast<QLabel*>(object))
             return FromQString(label->text());
+        if (auto* editable = qobject_cast<EditableComboBox*>(object))
+            return FromQString(editable->Field()->text());
+        if (auto* combo = qobject_cast<QComboBox*>(object))
+            return FromQString(combo->currentText());
         return {};
     }
 
@@ -141,6 +147,59 @@ public:
         QTabBar* bar = qobject_cast<PageTabs*>(window_->Control(u"选择夹1"))->TabBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
     }
+
+    void Press(Keystroke keystroke) override {
+        // The toolkit's names for the key as the keyboard gives them: Shift
+        // with Tab comes as Backtab, and Enter on the keypad with the keypad's
+        // modifier.
+        Qt::Key key = Qt::Key_unknown;
+        Qt::KeyboardModifiers modifiers;
+        switch (keystroke.key) {
+        case Key::Tab: key = keystroke.shift ? Qt::Key_Backtab : Qt::Key_Tab; break;
+        case Key::Enter: key = Qt::Key_Return; break;
+        case Key::KeypadEnter:
+            key = Qt::Key_Enter;
+            modifiers |= Qt::KeypadModifier;
+            break;
+        case Key::Escape: key = Qt::Key_Escape; break;
+        case Key::Space: key = Qt::Key_Space; break;
+        case Key::Left: key = Qt::Key_Left; break;
+        case Key::Right: key = Qt::Key_Right; break;
+        case Key::Up: key = Qt::Key_Up; break;
+        case Key::Down: key = Qt::Key_Down; break;
+        case Key::PageUp: key = Qt::Key_PageUp; break;
+        case Key::PageDown: key = Qt::Key_PageDown; break;
+        case Key::F4: key = Qt::Key_F4; break;
+        }
+        if (keystroke.ctrl)
+            modifiers |= Qt::ControlModifier;
+        if (keystroke.shift)
+            modifiers |= Qt::ShiftModifier;
+        if (keystroke.alt)
+            modifiers |= Qt::AltModifier;
+        // To the window that has the keyboard, through the window system's
+        // door for key events: the application's shortcuts are tried first,
+        // then the window hands the key to an open pop-up or its focus
+        // widget. Nothing has the keyboard: the key goes nowhere.
+        QWindow* target = QGuiApplication::focusWindow();
+        if (!target)
+            return;
+        QTest::keyClick(target, key, modifiers);
+        QCoreApplication::processEvents();
+    }
+
+    bool DroppedDown(ControlRef combo) override {
+        auto* box = qobject_cast<QComboBox*>(window_->Control(combo));
+        return box && box->view()->isVisible();
+    }
+
+    void WatchClicks(ControlRef button, std::function<void()> onClick) override {
+        // Connected after the bindings, so it runs after the routine.
+        QObject::connect(qobject_cast<QPushButton*>(window_->Control(button)), &QPushButton::clicked, window_.get(),
+                         [onClick = std::move(onClick)] { onClick(); });
+    }
+
+    bool WindowOpen() override { return window_ && window_->isVisible(); }
 
     std::u16string AccessibleName(ControlRef control) override {
         // A screen reader on AT-SPI calls a control by the labels that label

@@ -8,7 +8,9 @@
 #include <objbase.h>
 
 #include <chrono>
+#include <iterator>
 #include <thread>
+#include <utility>
 
 #include "app/win32/program.h"
 #include "ui/testing/waits.h"
@@ -115,6 +117,59 @@ public:
         SendMessageW(tabs, WM_LBUTTONUP, 0, point);
     }
 
+    void Press(Keystroke keystroke) override {
+        struct Modifier {
+            bool held;
+            BYTE key;
+            BYTE leftKey;
+        };
+        const Modifier modifiers[] = {{keystroke.ctrl, VK_CONTROL, VK_LCONTROL},
+                                      {keystroke.shift, VK_SHIFT, VK_LSHIFT},
+                                      {keystroke.alt, VK_MENU, VK_LMENU}};
+        const auto [key, extended] = VirtualKey(keystroke.key);
+        BYTE state[256];
+        GetKeyboardState(state);
+        // Each transition as the keyboard makes it: the key state changed
+        // first (what GetKeyState answers while the message is handled),
+        // then the message to the window with the keyboard focus, handled by
+        // the program's loop before the next.
+        // Alt held, the keys pressed meanwhile are system keys, marked with
+        // Alt's context code; Alt let go after another key comes as a plain
+        // key going up, and opens no menu.
+        for (const Modifier& modifier : modifiers) {
+            if (modifier.held)
+                Transition(state, modifier.key, modifier.leftKey, false, true, modifier.key == VK_MENU);
+        }
+        Transition(state, key, 0, extended, true, keystroke.alt);
+        Transition(state, key, 0, extended, false, keystroke.alt);
+        for (auto it = std::rbegin(modifiers); it != std::rend(modifiers); ++it) {
+            if (it->held)
+                Transition(state, it->key, it->leftKey, false, false, false);
+        }
+    }
+
+    bool DroppedDown(ControlRef combo) override {
+        return SendMessageW(window_->Control(combo), CB_GETDROPPEDSTATE, 0, 0) != 0;
+    }
+
+    void WatchClicks(ControlRef button, std::function<void()> onClick) override {
+        MainWindow::Routine bound = window_->BoundRoutine(button);
+        window_->OnClick(button, [bound, onClick] {
+            if (bound)
+                bound();
+            onClick();
+        });
+    }
+
+    bool WindowOpen() override {
+        // Closed, the window is gone with its data.
+        if (!window_ || MainWindow::Instance() != window_) {
+            window_ = nullptr;
+            return false;
+        }
+        return IsWindowVisible(window_->Hwnd()) != FALSE;
+    }
+
     std::u16string AccessibleName(ControlRef control) override {
         return probe::FromWide(probe::ReadAccessible(window_->Control(control)).name);
     }
@@ -123,7 +178,7 @@ public:
 
     std::u16string FocusedControl() override {
         HWND focus = GetFocus();
-        if (!focus)
+        if (!focus || !WindowOpen())
             return {};
         for (const FormControl& control : FormControls()) {
             HWND hwnd = window_->Control(control.name);
@@ -223,6 +278,67 @@ public:
     std::vector<SeenMessageBox> SeenMessageBoxes() override { return seen_; }
 
 private:
+    // The virtual key of a key, and whether the keyboard marks it extended
+    // (the arrows and page keys off the keypad, the keypad's Enter).
+    static std::pair<BYTE, bool> VirtualKey(Key key) {
+        switch (key) {
+        case Key::Tab: return {VK_TAB, false};
+        case Key::Enter: return {VK_RETURN, false};
+        case Key::KeypadEnter: return {VK_RETURN, true};
+        case Key::Escape: return {VK_ESCAPE, false};
+        case Key::Space: return {VK_SPACE, false};
+        case Key::Left: return {VK_LEFT, true};
+        case Key::Right: return {VK_RIGHT, true};
+        case Key::Up: return {VK_UP, true};
+        case Key::Down: return {VK_DOWN, true};
+        case Key::PageUp: return {VK_PRIOR, true};
+        case Key::PageDown: return {VK_NEXT, true};
+        case Key::F4: return {VK_F4, false};
+        }
+        return {0, false};
+    }
+
+    // One key going down or up: the thread's key state set as the keyboard
+    // sets it, and the key message (a system key's while Alt is down) posted
+    // to the focus, or to the active window when no control has the focus,
+    // as the system does; then the loop handles it and everything it brings
+    // on, TranslateMessage making the character of a key that types one.
+    void Transition(BYTE (&state)[256], BYTE key, BYTE leftKey, bool extended, bool down, bool system) {
+        state[key] = down ? 0x80 : 0;
+        if (leftKey)
+            state[leftKey] = down ? 0x80 : 0;
+        SetKeyboardState(state);
+        HWND target = GetFocus();
+        if (!target)
+            target = GetActiveWindow();
+        if (!target)
+            return;  // nothing of this thread has the keyboard
+        const UINT message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+        LPARAM data = 1 | (static_cast<LPARAM>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC) & 0xFF) << 16);
+        if (extended)
+            data |= LPARAM{1} << 24;
+        if (system)
+            data |= LPARAM{1} << 29;  // the context code: Alt is down
+        if (!down)
+            data |= (LPARAM{1} << 30) | (LPARAM{1} << 31);
+        PostMessageW(target, message, key, data);
+        Drain();
+    }
+
+    // Handles every message waiting for the thread, and those they bring on,
+    // as the program's loop does, until none is left.
+    static void Drain() {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT)
+                continue;  // the window closed; the test goes on
+            if (!MainWindow::PreTranslate(message)) {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+        }
+    }
+
     struct OpenBox {
         HWND box;
         int64_t answerAtNs;

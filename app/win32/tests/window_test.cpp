@@ -1,7 +1,11 @@
 // The Win32 window itself: every control of the form with its native class,
-// style and place; the combo boxes and the list; the pages; the names screen
-// readers read; and the keys the window handles. The services and routines
-// are in the contract suite. Every wait is for an event, bounded at 60 s.
+// style and place; the combo boxes and the list; the names screen readers
+// read; and what is the native window's own about the focus and the keys (no
+// default button made by Tab, the page keys reaching the window itself, the
+// focus refused to a page not on screen, the focus back after another
+// window). The services, the routines, the pages and the keys the window
+// handles are in the contract suite, run against both programs. Every wait
+// is for an event, bounded at 60 s.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -132,17 +136,6 @@ protected:
         std::vector<bool> shown(4, false);
         shown[static_cast<size_t>(page)] = true;
         return shown;
-    }
-
-    // A click on the tab of page `page`, as the mouse gives it.
-    void ClickTab(int page) {
-        HWND tabs = Control(u"选择夹1");
-        RECT rect{};
-        TabCtrl_GetItemRect(tabs, page, &rect);
-        const LPARAM point = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-        PostMessageW(tabs, WM_LBUTTONDOWN, MK_LBUTTON, point);
-        PostMessageW(tabs, WM_LBUTTONUP, 0, point);
-        Drain();
     }
 
     void ShowAndFocusFirst() {
@@ -328,24 +321,7 @@ TEST_F(Window, TheProxyListIsAReportWithHotTracking) {
     EXPECT_EQ(ListView_GetItemCount(list), 0);
 }
 
-// ------------------------------------------------------------------ pages
-
-TEST_F(Window, PickingATabShowsThatPageAloneAndTheHiddenControlsNever) {
-    ShowAndWait();
-    struct OnPage {
-        const char16_t* name;
-        int page;  // the page it shows on, or -1 for never
-    };
-    const OnPage shown[] = {{u"编辑框1", 0}, {u"分组框4", 0}, {u"按钮2", 0},   {u"透明标签33", 0},
-                            {u"超级列表框1", 1}, {u"按钮3", -1}, {u"编辑框__5", -1}, {u"标签__1", -1}};
-    for (int page : {1, 2, 3, 0, 1, 0}) {
-        window->SelectPage(page);
-        Drain();
-        EXPECT_EQ(window->CurrentPage(), page);
-        for (const OnPage& control : shown)
-            EXPECT_EQ(IsWindowVisible(Control(control.name)) != FALSE, control.page == page) << Ascii(control.name) << " on page " << page;
-    }
-}
+// ------------------------------------------------------------------ screen readers
 
 // A screen reader asks each control for its accessible object: the form's
 // name, and otherwise what the system's standard object says (its role).
@@ -381,35 +357,20 @@ TEST_F(Window, ControlsHaveTheirAccessibleNames) {
     CoUninitialize();
 }
 
-// ------------------------------------------------------------------ keys
+// ------------------------------------------------------------------ the focus and the keys
 
-TEST_F(Window, TabWalksTheFocusOrderOfThePageOnScreenAndWraps) {
+// A button the focus comes to with Tab is not made the default button (the
+// dialog manager's way), which would draw it with the default's thick frame.
+TEST_F(Window, AButtonTabbedToIsNotMadeTheDefaultButton) {
     ShowAndFocusFirst();
     ASSERT_EQ(Focused(), u"编辑框1");
-    std::vector<std::u16string> order;
-    for (std::u16string_view name : ui::FocusOrder())
-        order.emplace_back(name);
-    order.pop_back();  // 超级列表框1 is on page 2
-    for (size_t step = 1; step <= order.size(); ++step) {
+    const size_t controls = ui::FocusOrder().size() - 1;  // 超级列表框1 is on page 2
+    for (size_t step = 1; step <= controls; ++step) {
         Press(VK_TAB);
-        EXPECT_EQ(Focused(), order[step % order.size()]) << "after Tab number " << step;
-        // A button that takes the focus does not become the default button.
         for (const char16_t* button : {u"按钮1", u"按钮2"})
             EXPECT_EQ(GetWindowLongW(Control(button), GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON) << "after Tab number " << step;
     }
-    for (size_t step = 1; step <= order.size(); ++step) {
-        Press(VK_TAB, true);
-        EXPECT_EQ(Focused(), order[(order.size() * 2 - step) % order.size()]) << "after Shift+Tab number " << step;
-    }
-    // Page 2: the list alone.
-    window->SelectPage(1);
-    Drain();
-    EXPECT_EQ(Focused(), u"超级列表框1");
-    Press(VK_TAB);
-    EXPECT_EQ(Focused(), u"超级列表框1");
-    window->SelectPage(0);
-    Drain();
-    EXPECT_EQ(Focused(), u"编辑框1");
+    EXPECT_EQ(Focused(), u"编辑框1");  // round the order and back
 }
 
 // The keys that turn the pages act with the focus on the window itself too:
@@ -438,36 +399,6 @@ TEST_F(Window, CtrlTabAndCtrlPageKeysTurnThePagesWithTheKeysOnTheWindowItself) {
     }
 }
 
-// Left and Right on the tab strip pick the tab before or after, stopping at
-// the ends; Tab and Shift+Tab leave it there; the tabs answer clicks after.
-TEST_F(Window, TheArrowsOnTheTabStripPickTheTabsUpToTheEnds) {
-    ShowAndFocusFirst();
-    window->SelectPage(2);
-    Drain();
-    ASSERT_EQ(Focused(), u"选择夹1");
-    Press(VK_TAB);
-    EXPECT_EQ(Focused(), u"选择夹1");
-    Press(VK_TAB, true);
-    EXPECT_EQ(Focused(), u"选择夹1");
-    Press(VK_RIGHT);
-    EXPECT_EQ(window->CurrentPage(), 3);
-    EXPECT_EQ(PagesShown(), OnlyPage(3));
-    EXPECT_EQ(Focused(), u"选择夹1");
-    Press(VK_RIGHT);
-    EXPECT_EQ(window->CurrentPage(), 3);
-    EXPECT_EQ(Focused(), u"选择夹1");
-    Press(VK_LEFT);
-    Press(VK_LEFT);
-    EXPECT_EQ(window->CurrentPage(), 1);
-    EXPECT_EQ(PagesShown(), OnlyPage(1));
-    EXPECT_EQ(Focused(), u"超级列表框1");
-    for (int page : {2, 3, 0, 2, 1}) {
-        ClickTab(page);
-        EXPECT_EQ(window->CurrentPage(), page) << "a click on tab " << page + 1;
-        EXPECT_EQ(PagesShown(), OnlyPage(page)) << "a click on tab " << page + 1;
-    }
-}
-
 // A control of a page not on screen never takes the focus, whoever asks for
 // it: the list asks when the pointer has rested over it, even after its page
 // has been left.
@@ -488,43 +419,6 @@ TEST_F(Window, NoControlOfAPageNotShownTakesTheFocus) {
     EXPECT_EQ(Focused(), u"超级列表框1");
 }
 
-TEST_F(Window, EnterAndTheArrowsNeitherPressNorMoveAndSpacePresses) {
-    int clicks = 0;
-    window->OnClick(u"按钮1", [&] { ++clicks; });
-    ShowAndFocusFirst();
-    Press(VK_RETURN);
-    EXPECT_EQ(Focused(), u"编辑框1");
-    EXPECT_EQ(clicks, 0);
-    for (const char16_t* button : {u"按钮1", u"按钮2"}) {
-        SetFocus(Control(button));
-        Drain();
-        for (WPARAM key : {VK_RETURN, VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN}) {
-            Press(key);
-            EXPECT_EQ(Focused(), button) << "key " << key;
-        }
-    }
-    EXPECT_EQ(clicks, 0);
-    SetFocus(Control(u"按钮1"));
-    Drain();
-    Press(VK_SPACE);
-    EXPECT_EQ(clicks, 1);
-}
-
-TEST_F(Window, EnterPicksTheLineOfAnOpenDropDownAndABlankLineLeavesTheFieldEmpty) {
-    ShowAndFocusFirst();
-    HWND combo = Control(u"组合框2");
-    SetFocus(combo);
-    Drain();
-    SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
-    ASSERT_TRUE(PumpUntil([&] { return SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }, "the drop-down to open"));
-    Press(VK_DOWN);
-    Press(VK_RETURN);
-    EXPECT_FALSE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
-    EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 1);
-    EXPECT_EQ(TextOf(combo), L"");
-    EXPECT_EQ(Focused(), u"组合框2");
-}
-
 TEST_F(Window, ReturningToTheWindowRestoresTheFocus) {
     ShowAndFocusFirst();
     SetFocus(Control(u"编辑框5"));
@@ -540,23 +434,6 @@ TEST_F(Window, ReturningToTheWindowRestoresTheFocus) {
     DestroyWindow(other);
     EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == window->Hwnd(); }, "the window to be active again"));
     EXPECT_EQ(Focused(), u"编辑框5");
-}
-
-TEST_F(Window, EscClosesTheWindowFromAnyControl) {
-    const char16_t* controls[] = {u"编辑框1", u"编辑框26", u"组合框1", u"组合框3", u"编辑框28", u"按钮1", u"按钮2", u"超级列表框1"};
-    for (const char16_t* name : controls) {
-        SCOPED_TRACE(Ascii(name));
-        if (!MainWindow::Instance())
-            window = MainWindow::Build(GetModuleHandleW(nullptr));
-        ShowAndWait();
-        if (std::u16string_view(name) == u"超级列表框1")
-            window->SelectPage(1);
-        SetFocus(Control(name));
-        Drain();
-        Press(VK_ESCAPE);
-        EXPECT_EQ(MainWindow::Instance(), nullptr);
-        Drain();
-    }
 }
 
 // ------------------------------------------------------------------ the icon

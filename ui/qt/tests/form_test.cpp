@@ -1,5 +1,6 @@
 // The main window as its form describes it: every control, where it is and
-// what it shows when the window opens.
+// what it shows when the window opens. The pages on screen and the keys are
+// the contract suite's, run against both programs.
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
@@ -64,9 +65,6 @@ private slots:
     void initialTexts();
     void comboBoxes();
     void proxyList();
-    void hiddenControlsStayHiddenOnEveryPage();
-    void pageSwitchingShowsOnlyThePickedPage();
-    void typedTextSurvivesPageSwitches();
     void timersStartStopped();
 };
 
@@ -247,56 +245,6 @@ void FormTest::proxyList() {
     QCOMPARE(list->editTriggers(), QAbstractItemView::NoEditTriggers);
     QVERIFY(!list->verticalHeader()->isVisible() || !list->verticalHeader()->isVisibleTo(list));
     QVERIFY(!list->tabKeyNavigation());
-}
-
-void FormTest::hiddenControlsStayHiddenOnEveryPage() {
-    MainWindow window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window, ui::testing::kWaitMs));
-    auto* tabs = qobject_cast<PageTabs*>(window.Control(u"选择夹1"));
-    for (int page : {1, 0, 1, 2, 3, 1}) {
-        tabs->SetCurrentIndex(page);
-        for (const char16_t* name : {u"按钮3", u"编辑框__5", u"标签__1"})
-            QVERIFY(!qobject_cast<QWidget*>(window.Control(name))->isVisible());
-    }
-}
-
-void FormTest::pageSwitchingShowsOnlyThePickedPage() {
-    MainWindow window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window, ui::testing::kWaitMs));
-    auto* tabs = qobject_cast<PageTabs*>(window.Control(u"选择夹1"));
-    auto* grid = qobject_cast<QWidget*>(window.Control(u"分组框1"));
-    auto* list = qobject_cast<QWidget*>(window.Control(u"超级列表框1"));
-    QVERIFY(grid->isVisible());
-    QVERIFY(!list->isVisible());
-
-    QTest::mouseClick(tabs->TabBar(), Qt::LeftButton, {}, tabs->TabBar()->tabRect(1).center());
-    QCOMPARE(tabs->CurrentIndex(), 1);
-    QVERIFY(!grid->isVisible());
-    QVERIFY(list->isVisible());
-    for (int page : {2, 3}) {
-        tabs->SetCurrentIndex(page);
-        QVERIFY(!grid->isVisible());
-        QVERIFY(!list->isVisible());
-    }
-    tabs->SetCurrentIndex(0);
-    QVERIFY(grid->isVisible());
-}
-
-void FormTest::typedTextSurvivesPageSwitches() {
-    MainWindow window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window, ui::testing::kWaitMs));
-    auto* keyword = window.findChild<EditBox*>(QStringLiteral(u"编辑框1"));
-    keyword->setText(QStringLiteral(u"关键词"));
-    auto* combo = window.findChild<QComboBox*>(QStringLiteral(u"组合框1"));
-    combo->setCurrentIndex(2);
-    auto* tabs = qobject_cast<PageTabs*>(window.Control(u"选择夹1"));
-    for (int page : {1, 2, 3, 0})
-        tabs->SetCurrentIndex(page);
-    QCOMPARE(keyword->text(), QStringLiteral(u"关键词"));
-    QCOMPARE(combo->currentText(), QStringLiteral("win8"));
 }
 
 void FormTest::timersStartStopped() {
