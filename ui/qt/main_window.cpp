@@ -176,14 +176,17 @@ MainWindow::MainWindow()
 
     // The keys reach the window's key map before the control that has the
     // focus sees them: every control that can take the focus, the tab strip
-    // (which holds it on a page without controls), and the window itself for
-    // the moments when none has it.
+    // (which holds it on a page without controls), the window itself for the
+    // moments when none has it, and the combo boxes' lists.
     installEventFilter(this);
     tabs_->TabBar()->installEventFilter(this);
     for (QWidget* widget : findChildren<QWidget*>()) {
         if (widget->focusPolicy() != Qt::NoFocus)
             widget->installEventFilter(this);
     }
+    // An open drop-down's list has the keys in a window of its own.
+    for (QComboBox* combo : findChildren<QComboBox*>())
+        combo->view()->installEventFilter(this);
 
     g_instance = this;
 }
@@ -308,6 +311,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 bool MainWindow::OnKey(const QKeyEvent& event) {
     const KeyAction action = ActionForKey(KeyOf(event), ModifiersOf(event), FocusContext());
     if (const std::optional<PageTurn> turn = PageTurnFor(action)) {
+        // An open drop-down closes first, as it does when a click goes elsewhere.
+        for (QObject* at = QApplication::focusWidget(); at && at != this; at = at->parent()) {
+            if (auto* combo = qobject_cast<QComboBox*>(at); combo && combo->view()->isVisible())
+                combo->hidePopup();
+        }
         StepPage(turn->step, turn->wrap);
         return true;
     }

@@ -288,6 +288,41 @@ TEST_F(Keyboard, EnterPicksTheLineOfAnOpenDropDown) {
     EXPECT_TRUE(driver->SeenMessageBoxes().empty());
 }
 
+// With a drop-down open, Esc closes the list and leaves the window open; the
+// page keys close it and turn the page.
+TEST_F(Keyboard, AnOpenDropDownTakesEscAndThePageKeysStillTurn) {
+    const struct {
+        std::u16string_view combo;
+        Keystroke keystroke;
+        int page;  // the page on screen afterwards
+    } cases[] = {
+        {u"组合框1", {Key::Escape}, 0},
+        {u"组合框4", {Key::Escape}, 0},
+        {u"组合框2", {Key::Tab, true}, 1},
+        {u"组合框3", {Key::PageUp, true}, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(KeyName(c.keystroke) + " on " + Describe(c.combo) + " dropped down");
+        GoTo({0, c.combo, ""});
+        driver->Press({Key::F4});
+        ASSERT_TRUE(driver->RunUntil([&] { return driver->DroppedDown(c.combo); }, kWaitMs))
+            << "the drop-down did not open";
+        driver->Press(c.keystroke);
+        EXPECT_TRUE(driver->RunUntil([&] { return !driver->DroppedDown(c.combo); }, kWaitMs))
+            << "the drop-down stayed open";
+        EXPECT_TRUE(driver->WindowOpen());
+        if (c.page == 0) {
+            // The list closed, and nothing else: the box keeps the focus on its page.
+            EXPECT_TRUE(driver->Visible(c.combo));
+            EXPECT_EQ(driver->FocusedControl(), c.combo);
+        } else {
+            ExpectPage(c.page);
+            driver->SelectPage(0);
+        }
+    }
+    EXPECT_TRUE(driver->SeenMessageBoxes().empty());
+}
+
 // Space presses the focused button as a click does: 按钮1 runs its routine,
 // which with an empty grid says so in a message box; 按钮2 runs nothing.
 TEST_F(Keyboard, SpacePressesTheFocusedButton) {
