@@ -39,10 +39,7 @@ bool PumpOneMessage() {
     MSG message;
     if (GetMessageW(&message, nullptr, 0, 0) <= 0)
         return false;
-    if (!ui::win32::MainWindow::PreTranslate(message)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
+    ui::win32::MainWindow::Deliver(message);
     return true;
 }
 

@@ -435,6 +435,21 @@ bool MainWindow::PreTranslate(MSG& message) {
     return IsDialogMessageW(g_window, &message) != FALSE;
 }
 
+void MainWindow::Deliver(MSG& message) {
+    if (!PreTranslate(message)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+void MainWindow::DeliverWaiting() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message != WM_QUIT)
+            Deliver(message);
+    }
+}
+
 KeyContext MainWindow::FocusContext() const {
     KeyContext context;
     HWND focus = GetFocus();

@@ -86,6 +86,13 @@ public:
     // dialog manager. Returns true when the message was handled and must not
     // be dispatched.
     static bool PreTranslate(MSG& message);
+    // One message of the loop, as the program's loop handles it: the window's
+    // pre-translation, then the system's translation and dispatch.
+    static void Deliver(MSG& message);
+    // Every message waiting for the thread, and those they bring on, until
+    // none is left; a quit message is dropped. For loops other than the
+    // program's own (the tests').
+    static void DeliverWaiting();
 
 private:
     // A control of the form as the window holds it. Timers have no window;

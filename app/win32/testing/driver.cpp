@@ -248,15 +248,7 @@ public:
             if (NowNs() >= deadline)
                 return false;
             MsgWaitForMultipleObjectsEx(0, nullptr, 1, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-            MSG message;
-            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-                if (message.message == WM_QUIT)
-                    continue;  // the window closed; the test goes on
-                if (!MainWindow::PreTranslate(message)) {
-                    TranslateMessage(&message);
-                    DispatchMessageW(&message);
-                }
-            }
+            MainWindow::DeliverWaiting();  // a closed window's quit too: the test goes on
         }
         return true;
     }
@@ -327,17 +319,7 @@ private:
 
     // Handles every message waiting for the thread, and those they bring on,
     // as the program's loop does, until none is left.
-    static void Drain() {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT)
-                continue;  // the window closed; the test goes on
-            if (!MainWindow::PreTranslate(message)) {
-                TranslateMessage(&message);
-                DispatchMessageW(&message);
-            }
-        }
-    }
+    static void Drain() { MainWindow::DeliverWaiting(); }
 
     struct OpenBox {
         HWND box;

@@ -57,17 +57,7 @@ protected:
 
     // Handles every message waiting for the thread, and those they bring on,
     // until none is left: what a posted key or a call set going is then done.
-    static void Drain() {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT)
-                continue;
-            if (!MainWindow::PreTranslate(message)) {
-                TranslateMessage(&message);
-                DispatchMessageW(&message);
-            }
-        }
-    }
+    static void Drain() { MainWindow::DeliverWaiting(); }
 
     // Runs the window's loop until `done` holds, which the desktop may take
     // a while to bring about (activation comes from the window manager); a
