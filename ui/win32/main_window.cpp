@@ -126,6 +126,21 @@ bool MainWindow::Create(HINSTANCE instance) {
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     g_window = window_;
 
+    // One device context for measuring the labels' captions: fetching each
+    // label's own costs round trips to the window server under Wine.
+    HDC measure = CreateCompatibleDC(nullptr);
+    HGDIOBJ measureOld = measure ? SelectObject(measure, font_) : nullptr;
+    struct MeasureRelease {
+        HDC dc;
+        HGDIOBJ old;
+        ~MeasureRelease() {
+            if (dc) {
+                SelectObject(dc, old);
+                DeleteDC(dc);
+            }
+        }
+    } measureRelease{measure, measureOld};
+
     const std::span<const FormControl> form = FormControls();
     entries_.resize(form.size());
     for (size_t index = 0; index < form.size(); ++index) {
@@ -149,6 +164,7 @@ bool MainWindow::Create(HINSTANCE instance) {
                           Scale(place.top + place.height)};
         site.id = kFirstControlId + static_cast<int>(index);
         site.font = font_;
+        site.measure = measure;
         site.dpi = dpi_;
         if (entry.page >= 0) {
             if (!tabs_)
