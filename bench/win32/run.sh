@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Benchmarks of the Windows program under Wine (never run by ctest): start-up
-# to window shown and peak memory against a bare window of the same size, in
-# alternating rounds; the loading run from outside and in process; a megabyte
-# in an edit box.
+# to window shown, peak working set and working set at 3 s against the
+# miniature form (bench_bare_window form), pair by pair in alternating order,
+# with the first key, message box and page change; the loading run from
+# outside and in process; a megabyte in an edit box.
 #   bench/win32/run.sh [rounds]     (after scripts/test-windows.sh has built build-windows;
 #                                    WINDOWS_BUILD_DIR names another Windows build)
 set -euo pipefail

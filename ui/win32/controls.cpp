@@ -116,7 +116,7 @@ bool NativeControl::Make(const ControlSite& site) {
     const Styles styles = KindStyles();
     const DWORD style = WS_CHILD | (form_.hidden ? 0 : WS_VISIBLE) | styles.style;
     hwnd_ = CreateWindowExW(styles.exStyle, styles.windowClass, InitialText().c_str(), style, site.place.left,
-                            site.place.top, site.place.right - site.place.left, Height(site), site.parent,
+                            site.place.top, Width(site), Height(site), site.parent,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(site.id)), site.instance, nullptr);
     if (!hwnd_)
         return false;
@@ -206,17 +206,17 @@ NativeControl::Styles TransparentLabel::KindStyles() const {
     return {WC_STATICW, SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX | WS_GROUP, WS_EX_TRANSPARENT};
 }
 
-bool TransparentLabel::SetUp(const ControlSite& site) {
+// Measured before the label exists, so it is created at its width. In the
+// font it shows, on a device context of the screen's, the extent is what the
+// label's own would give.
+int TransparentLabel::Width(const ControlSite& site) const {
+    const int place = site.place.right - site.place.left;
+    if (!site.measure)
+        return place;
     const std::wstring caption = InitialText();
-    HDC dc = GetDC(Hwnd());
-    HGDIOBJ old = SelectObject(dc, site.font);
     SIZE extent{};
-    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
-    SelectObject(dc, old);
-    ReleaseDC(Hwnd(), dc);
-    if (extent.cx > site.place.right - site.place.left)
-        SetWindowPos(Hwnd(), nullptr, 0, 0, extent.cx, Height(site), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    return true;
+    GetTextExtentPoint32W(site.measure, caption.c_str(), static_cast<int>(caption.size()), &extent);
+    return std::max(place, static_cast<int>(extent.cx));
 }
 
 // ---------------------------------------------------------------- edit boxes

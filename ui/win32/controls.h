@@ -25,6 +25,9 @@ struct ControlSite {
     RECT place{};  // in the parent's client coordinates, in pixels
     int id = 0;
     HFONT font = nullptr;
+    // A memory device context with `font` selected, to measure texts with
+    // before a control exists.
+    HDC measure = nullptr;
     int dpi = 96;
 
     // The pixels of `length` at 96 dots per inch on this screen.
@@ -58,7 +61,8 @@ protected:
     [[nodiscard]] virtual Styles KindStyles() const = 0;
     // The text the window is created with: the form's, by default.
     [[nodiscard]] virtual std::wstring InitialText() const;
-    // The height the window is created with: the place's, by default.
+    // The width and height the window is created with: the place's, by default.
+    [[nodiscard]] virtual int Width(const ControlSite& site) const { return site.place.right - site.place.left; }
     [[nodiscard]] virtual int Height(const ControlSite& site) const { return site.place.bottom - site.place.top; }
     // What the kind sets up once the window exists; false fails the creation.
     virtual bool SetUp(const ControlSite&) { return true; }
@@ -137,7 +141,7 @@ public:
 
 protected:
     Styles KindStyles() const override;
-    bool SetUp(const ControlSite& site) override;
+    int Width(const ControlSite& site) const override;
 };
 
 // The edit controls: no length limit, and text can be added at the end.

@@ -126,17 +126,34 @@ bool MainWindow::Create(HINSTANCE instance) {
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     g_window = window_;
 
-    const std::span<const FormControl> form = FormControls();
-    entries_.reserve(form.size());
-    for (const FormControl& control : form) {
-        Entry entry;
-        entry.form = &control;
-        entry.page = PageOf(control.name).value_or(-1);
-        if (control.kind == Kind::Timer) {
-            entry.timer = &timers_.Add(window_);
-            entries_.push_back(std::move(entry));
-            continue;
+    // One device context for measuring the labels' captions: fetching each
+    // label's own costs round trips to the window server under Wine.
+    HDC measure = CreateCompatibleDC(nullptr);
+    HGDIOBJ measureOld = measure ? SelectObject(measure, font_) : nullptr;
+    struct MeasureRelease {
+        HDC dc;
+        HGDIOBJ old;
+        ~MeasureRelease() {
+            if (dc) {
+                SelectObject(dc, old);
+                DeleteDC(dc);
+            }
         }
+    } measureRelease{measure, measureOld};
+
+    const std::span<const FormControl> form = FormControls();
+    entries_.resize(form.size());
+    for (size_t index = 0; index < form.size(); ++index) {
+        Entry& entry = entries_[index];
+        entry.form = &form[index];
+        entry.page = PageOf(form[index].name).value_or(-1);
+        // The timers in the form's order: it numbers them.
+        if (form[index].kind == Kind::Timer)
+            entry.timer = &timers_.Add(window_);
+    }
+    for (size_t index : CreationOrder(form)) {
+        Entry& entry = entries_[index];
+        const FormControl& control = *entry.form;
         // In the tab control's coordinates, which are the window's client
         // coordinates: the tab control sits at 0, 0.
         const Rect place = PlaceInWindow(control.name).value_or(control.place);
@@ -145,8 +162,9 @@ bool MainWindow::Create(HINSTANCE instance) {
         site.parent = window_;
         site.place = RECT{Scale(place.left), Scale(place.top), Scale(place.left + place.width),
                           Scale(place.top + place.height)};
-        site.id = kFirstControlId + static_cast<int>(entries_.size());
+        site.id = kFirstControlId + static_cast<int>(index);
         site.font = font_;
+        site.measure = measure;
         site.dpi = dpi_;
         if (entry.page >= 0) {
             if (!tabs_)
@@ -163,7 +181,6 @@ bool MainWindow::Create(HINSTANCE instance) {
             tabs_ = static_cast<PageTabs*>(entry.control.get());
             pages_ = tabs_->Pages();
         }
-        entries_.push_back(std::move(entry));
     }
     for (size_t index = 0; index < entries_.size(); ++index)
         byName_[std::u16string(entries_[index].form->name)] = index;
@@ -176,7 +193,6 @@ bool MainWindow::Create(HINSTANCE instance) {
         entries_.push_back(std::move(page));
     }
 
-    ArrangeZOrder();
     NameForAssistiveTechnology();
     // Every move of the focus on this thread passes here first. The window
     // cannot ask where the focus was when it loses the keyboard: minimising
@@ -189,24 +205,42 @@ bool MainWindow::Create(HINSTANCE instance) {
 
 // Tab and Shift+Tab follow the order of the controls among their siblings,
 // and so does painting: the focus order first, then labels, then the group
-// boxes from the innermost out, so frames lie under what they hold.
-void MainWindow::ArrangeZOrder() {
-    std::vector<HWND> order;
+// boxes from the innermost out, so frames lie under what they hold. A new
+// window goes below its siblings, so creating the controls in this order
+// gives it, without moving each afterwards (under Wine a move is a round trip
+// to the window server for every control). First, above them, what the
+// window holds outside the pages: the tab control, which holds the pages.
+// The timers have no window.
+std::vector<size_t> MainWindow::CreationOrder(std::span<const FormControl> form) {
+    std::vector<size_t> order;
+    const auto add = [&](size_t index) {
+        if (form[index].kind != Kind::Timer && std::find(order.begin(), order.end(), index) == order.end())
+            order.push_back(index);
+    };
+    const auto inFocusOrder = [](std::u16string_view name) {
+        const auto names = FocusOrder();
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    for (size_t index = 0; index < form.size(); ++index) {
+        if (form[index].kind == Kind::Tab
+            || (form[index].kind != Kind::GroupBox && !PageOf(form[index].name) && !inFocusOrder(form[index].name)))
+            add(index);
+    }
     for (std::u16string_view name : FocusOrder()) {
-        if (const Entry* entry = Find(name); entry && entry->hwnd)
-            order.push_back(entry->hwnd);
+        for (size_t index = 0; index < form.size(); ++index) {
+            if (form[index].name == name)
+                add(index);
+        }
     }
-    for (const Entry& entry : entries_) {
-        if (entry.hwnd && entry.form->kind != Kind::GroupBox && entry.form->kind != Kind::Tab
-            && std::find(order.begin(), order.end(), entry.hwnd) == order.end() && entry.page >= 0)
-            order.push_back(entry.hwnd);
+    for (size_t index = 0; index < form.size(); ++index) {
+        if (form[index].kind != Kind::GroupBox && PageOf(form[index].name).has_value())
+            add(index);
     }
-    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
-        if (it->hwnd && it->form->kind == Kind::GroupBox)
-            order.push_back(it->hwnd);
+    for (size_t index = form.size(); index-- > 0;) {
+        if (form[index].kind == Kind::GroupBox)
+            add(index);
     }
-    for (HWND hwnd : order)
-        SetWindowPos(hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return order;
 }
 
 // Screen readers ask each control for its name: the grid's boxes, the combo

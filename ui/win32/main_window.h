@@ -112,7 +112,9 @@ private:
     MainWindow& operator=(const MainWindow&) = delete;
 
     bool Create(HINSTANCE instance);
-    void ArrangeZOrder();
+    // The form's controls in the order they are created: each new control
+    // goes below its siblings, so this is their z-order.
+    static std::vector<size_t> CreationOrder(std::span<const FormControl> form);
     void NameForAssistiveTechnology();
     void ShowPage(int index);
     void TurnPage(int step, bool wrap);
