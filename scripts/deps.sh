@@ -27,12 +27,27 @@ test_packages=(libgtest-dev xvfb openbox xdotool x11-utils locales dbus at-spi2-
 windows_packages=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 fonts-wine googletest xvfb openbox
                   x11-utils imagemagick zip unzip icoutils wixl msitools strace)
 
+# The 32-bit Windows program's tests run under Wine's 32-bit side, which
+# takes Debian's i386 architecture: wine32 and the X extensions that the
+# 64-bit side has from the toolkit's packages (Render for the text, RandR for
+# the screen, Input, Cursor, Xinerama, Composite, XFixes, VidMode). Only when
+# the kernel runs i386 programs (scripts/runs-i386.sh): elsewhere wine32
+# could not start, and /usr/bin/wine, which prefers it, would stop working
+# for 64-bit programs too. The i386 copy of a library comes in the version of
+# the installed 64-bit one, so apt may bring the 64-bit one up to date with it.
+i386_packages=(wine32:i386 libxrender1:i386 libxrandr2:i386 libxi6:i386 libxcursor1:i386 libxinerama1:i386
+               libxcomposite1:i386 libxfixes3:i386 libxxf86vm1:i386)
+
 bench_packages=(xvfb openbox xdotool x11-utils python3-xlib)
 
 packages=("${build_packages[@]}")
 [ "${1:-build}" = test ] && packages+=("${test_packages[@]}" "${windows_packages[@]}")
 [ "${1:-build}" = windows ] && packages+=("${windows_packages[@]}")
 [ "${1:-build}" = bench ] && packages+=("${bench_packages[@]}")
+i386=
+case "${1:-build}" in
+    test|windows) "$(dirname "$0")/runs-i386.sh" >/dev/null && i386=1 && packages+=("${i386_packages[@]}") ;;
+esac
 
 find_missing() {
     missing=()
@@ -52,6 +67,9 @@ if [ "${#missing[@]}" -gt 0 ]; then
     find_missing
     if [ "${#missing[@]}" -gt 0 ]; then
         echo "Installing: ${missing[*]}"
+        if [ -n "$i386" ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+            dpkg --add-architecture i386
+        fi
         apt-get update -qq
         DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=600 \
             "${missing[@]}" >/dev/null

@@ -24,6 +24,20 @@ source "$(dirname "${BASH_SOURCE[0]}")/desktop.sh"
 
 wine_program() { command -v wine >/dev/null && echo wine || echo wine64; }
 
+# The command that starts one of Wine's own programs (msiexec, reg) as the
+# 64-bit one, as 64-bit Windows' System32 holds them, in the array WINE64.
+# Where Wine has its 32-bit side, `wine` starts them 32-bit, and a 32-bit
+# reg.exe sees HKLM\Software\Wow6432Node in place of HKLM\Software. The
+# 64-bit loader takes WINELOADER as Debian's wine sets it for it.
+# shellcheck disable=SC2034  # WINE64 is for the callers
+set_wine64() {
+    local loader
+    for loader in /usr/lib/wine/wine64 "$(command -v wine64)"; do
+        [ -n "$loader" ] && [ -x "$loader" ] && { WINE64=(env "WINELOADER=$loader" "$loader"); return; }
+    done
+    WINE64=(wine)
+}
+
 # Runs a step of the prefix's set-up with a bound, its output kept in LOG; on
 # failure says which step and prints LOG.
 prefix_step() {

@@ -47,9 +47,12 @@ check() {  # STATUS WHAT
 }
 holds() { "$@" >/dev/null 2>&1 && echo 0 || echo 1; }
 
+# msiexec and reg are the 64-bit ones, as on 64-bit Windows, for the 32-bit
+# installer too.
+set_wine64
 msiexec() {  # ARGS...: msiexec quietly, with a log; fails the test on an error
     local status=0
-    timeout "$patience" wine msiexec "$@" /qn /l*v "$(winepath -w "$work/msiexec.log")" >"$work/msiexec.out" 2>&1 || status=$?
+    timeout "$patience" "${WINE64[@]}" msiexec "$@" /qn /l*v "$(winepath -w "$work/msiexec.log")" >"$work/msiexec.out" 2>&1 || status=$?
     timeout "$patience" wineserver -w || true
     if [ "$status" -ne 0 ]; then
         echo "FAIL: msiexec $* ended with $status"
@@ -59,12 +62,11 @@ msiexec() {  # ARGS...: msiexec quietly, with a log; fails the test on an error
 }
 
 # The uninstall entries named as the program, each as NAME=VALUE lines, read
-# from the registry as reg.exe exports it (UTF-16). The registry's 64-bit
-# view, where both keys above are: where Wine's 32-bit side is installed,
-# `wine reg` is the 32-bit reg.exe, which reads the 32-bit view otherwise.
+# from the registry as reg.exe exports it (UTF-16), in its 64-bit view, in
+# which uninstall_key names them.
 entries() {
     rm -f "$work/uninstall.reg"
-    wine reg export "$uninstall_key" "$(winepath -w "$work/uninstall.reg")" /y /reg:64 >/dev/null 2>&1 || true
+    "${WINE64[@]}" reg export "$uninstall_key" "$(winepath -w "$work/uninstall.reg")" /y /reg:64 >/dev/null 2>&1 || true
     [ -f "$work/uninstall.reg" ] || return 0
     iconv -f UTF-16 -t UTF-8 "$work/uninstall.reg" | tr -d '\r' | python3 -c '
 import re, sys
