@@ -19,6 +19,8 @@ import time
 
 from Xlib import X, display
 
+from proc_figures import cpu_ns
+
 program = sys.argv[1]
 rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 9
 SETTLE = 2.0
@@ -26,17 +28,6 @@ SPAN = 0.4
 # 开始/停止 (按钮1): page at (0, 0); 分组框1 at (16, 32); 分组框4 at (352, 312)
 # in it; the button at (176, 16), 128 by 48, in that.
 START_BUTTON = (16 + 352 + 176 + 64, 32 + 312 + 16 + 24)
-
-
-def cpu_ns(pid):
-    total = 0
-    for task in os.listdir(f"/proc/{pid}/task"):
-        try:
-            with open(f"/proc/{pid}/task/{task}/schedstat") as schedstat:
-                total += int(schedstat.read().split()[0])
-        except (FileNotFoundError, ProcessLookupError):
-            pass
-    return total
 
 
 def xdotool(*arguments):

@@ -20,6 +20,8 @@ import time
 
 from Xlib import X, display
 
+from proc_figures import cpu_ns
+
 program, baseline, text_baseline = sys.argv[1], sys.argv[2], sys.argv[3]
 pairs = int(sys.argv[4]) if len(sys.argv) > 4 else 21
 SETTLE = 2.0  # seconds after the map: the loading run is over by then
@@ -45,18 +47,6 @@ def cpu_seconds(pid):
     with open(f"/proc/{pid}/stat") as stat:
         fields = stat.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-
-
-def cpu_ns(pid):
-    """Processor time of all the process's threads, in nanoseconds."""
-    total = 0
-    for task in os.listdir(f"/proc/{pid}/task"):
-        try:
-            with open(f"/proc/{pid}/task/{task}/schedstat") as schedstat:
-                total += int(schedstat.read().split()[0])
-        except (FileNotFoundError, ProcessLookupError):
-            pass  # a thread that ended just now
-    return total
 
 
 def measure(path, idle_seconds=0.0):
