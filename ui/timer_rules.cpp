@@ -36,6 +36,7 @@ void TimerRules::Delivered(int64_t nowNs) {
     const int64_t sinceOrigin = nowNs - originNs_;
     const int64_t nextOnSchedule = originNs_ + (sinceOrigin / intervalNs + 1) * intervalNs;
     nextDueNs_ = std::max(nextOnSchedule, nowNs + kShortestIntervalNs);
+    lastDeliveredNs_ = nowNs;
 }
 
 }  // namespace ui

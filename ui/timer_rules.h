@@ -48,11 +48,14 @@ public:
 
     // A tick is being delivered at `nowNs`.
     void Delivered(int64_t nowNs);
+    // The moment the last tick was delivered, or 0 before the first.
+    [[nodiscard]] int64_t LastDeliveredNs() const { return lastDeliveredNs_; }
 
 private:
     int32_t period_ = 0;
     int64_t nextDueNs_ = 0;   // the earliest moment the next tick may come
     int64_t originNs_ = 0;    // the moment the period was set: the phase
+    int64_t lastDeliveredNs_ = 0;
 };
 
 }  // namespace ui

@@ -124,6 +124,10 @@ public:
     virtual bool Restore() = 0;
 
     [[nodiscard]] virtual int32_t TimerPeriod(ControlRef timer) = 0;
+    // The moment (on NowNs()'s clock) the timer's last tick was delivered,
+    // as the window took it: the routine may start a moment later, when the
+    // thread is kept from running.
+    [[nodiscard]] virtual int64_t LastTickNs(ControlRef timer) = 0;
     // Runs `onTick` on every tick of the timer, after its routine if bound.
     virtual void WatchTicks(ControlRef timer, std::function<void()> onTick) = 0;
 

@@ -29,6 +29,8 @@ public:
     FormTimer& operator=(const FormTimer&) = delete;
 
     [[nodiscard]] int32_t Period() const { return rules_.Period(); }
+    // The moment of the last tick, on the clock of NowNs().
+    [[nodiscard]] int64_t LastTickNs() const { return rules_.LastDeliveredNs(); }
     // Setting the period the timer already has keeps its phase; any other
     // positive period restarts it from now; 0 or less stops it.
     void SetPeriod(int32_t period);

@@ -411,6 +411,10 @@ int32_t MainWindow::TimerPeriod(std::u16string_view timer) const {
     return RequireTimer(timer).Period();
 }
 
+int64_t MainWindow::TimerLastTickNs(std::u16string_view timer) const {
+    return RequireTimer(timer).LastTickNs();
+}
+
 // ---------------------------------------------------------------- the keyboard
 
 LRESULT CALLBACK MainWindow::FocusHook(int code, WPARAM wParam, LPARAM lParam) {

@@ -55,6 +55,7 @@ public:
     // Timers.
     void SetTimerPeriod(std::u16string_view timer, int32_t period);
     [[nodiscard]] int32_t TimerPeriod(std::u16string_view timer) const;
+    [[nodiscard]] int64_t TimerLastTickNs(std::u16string_view timer) const;
 
     // Draws `control` again only once the loop runs: a routine's run of
     // changes (a hundred rows, five hundred cells) is drawn once, not change

@@ -267,6 +267,7 @@ public:
     }
 
     int32_t TimerPeriod(ControlRef timer) override { return Timer(timer)->Period(); }
+    int64_t LastTickNs(ControlRef timer) override { return NowNs() - Timer(timer)->SinceLastTickNs(); }
 
     void WatchTicks(ControlRef timer, std::function<void()> onTick) override {
         // Connected after the bindings, so it runs after the routine.

@@ -232,6 +232,7 @@ public:
     }
 
     int32_t TimerPeriod(ControlRef timer) override { return window_->TimerPeriod(timer); }
+    int64_t LastTickNs(ControlRef timer) override { return window_->TimerLastTickNs(timer); }
 
     void WatchTicks(ControlRef timer, std::function<void()> onTick) override {
         MainWindow::Routine bound = window_->BoundRoutine(timer);

@@ -244,10 +244,12 @@ TEST_F(Services, AnotherPeriodRestartsThePhase) {
     EXPECT_GE(tick - restarted, 301'000'000 - 1'000'000);
 }
 
+// Each tick's moment as the window delivered it: a stamp taken in the
+// routine could come late on a busy machine and make the next gap look short.
 TEST_F(Services, ShortPeriodsTickNoFasterThanTenMilliseconds) {
     driver->Build(false);
     std::vector<int64_t> stamps;
-    driver->WatchTicks(u"时钟__1", [&] { stamps.push_back(driver->NowNs()); });
+    driver->WatchTicks(u"时钟__1", [&] { stamps.push_back(driver->LastTickNs(u"时钟__1")); });
     for (int period : {1, 9, 10}) {
         SCOPED_TRACE("period " + std::to_string(period));
         stamps.clear();
