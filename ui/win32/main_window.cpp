@@ -524,7 +524,7 @@ bool MainWindow::OnKey(MSG& message) {
     case KeyAction::FocusNext:
     case KeyAction::FocusPrevious:
         // The dialog manager walks the controls in their z-order, which is
-        // the focus order (ArrangeZOrder).
+        // the focus order (CreationOrder).
         return IsDialogMessageW(window_, &message) != FALSE;
     default:
         // Straight to the control, a button pressing itself at Space: the
