@@ -153,12 +153,7 @@ public:
     }
 
     void WatchClicks(ControlRef button, std::function<void()> onClick) override {
-        MainWindow::Routine bound = window_->BoundRoutine(button);
-        window_->OnClick(button, [bound, onClick] {
-            if (bound)
-                bound();
-            onClick();
-        });
+        window_->OnClick(button, Then(window_->BoundRoutine(button), std::move(onClick)));
     }
 
     bool WindowOpen() override {
@@ -235,12 +230,16 @@ public:
     int64_t LastTickNs(ControlRef timer) override { return window_->TimerLastTickNs(timer); }
 
     void WatchTicks(ControlRef timer, std::function<void()> onTick) override {
-        MainWindow::Routine bound = window_->BoundRoutine(timer);
-        window_->OnTick(timer, [bound, onTick] {
+        window_->OnTick(timer, Then(window_->BoundRoutine(timer), std::move(onTick)));
+    }
+
+    // The routine bound to a control, if any, followed by `then`.
+    static MainWindow::Routine Then(MainWindow::Routine bound, std::function<void()> then) {
+        return [bound = std::move(bound), then = std::move(then)] {
             if (bound)
                 bound();
-            onTick();
-        });
+            then();
+        };
     }
 
     bool RunUntil(const std::function<bool()>& done, int timeoutMs) override {
