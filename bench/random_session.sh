@@ -44,11 +44,10 @@ for seed in "${seeds[@]}"; do
 done
 
 if [ -x build-windows/bin/contract_win32.exe ]; then
-    BUILD_DIR=$root/build-windows
     # shellcheck source=scripts/wine-session.sh
     source scripts/wine-session.sh
     trap stop_wine_session EXIT
-    start_wine_session 1280 800
+    start_wine_session "$root/build-windows/wine-prefix" 1280 800
     for seed in "${seeds[@]}"; do
         export QORVANE_RANDOM_SEED=$seed QORVANE_RANDOM_STEPS=$steps WINEDEBUG=-all
         run "Windows, through the contract driver, seed $seed, $steps steps" \

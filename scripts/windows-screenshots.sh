@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Screenshots of every page of qorvane-seo.exe under Wine, on the desktop the
-# caller started (scripts/wine-session.sh): the end-to-end tests' Tour case
-# shows each page in turn, painted, and waits while the whole screen is
-# captured.
+# Screenshots of every page of qorvane-seo.exe under Wine, in the Wine
+# session the caller runs in (ctest's, for the test e2e_win32_screenshots):
+# the end-to-end tests' Tour case shows each page in turn, painted, and waits
+# while the whole screen is captured.
 #   scripts/windows-screenshots.sh BUILD_DIR OUT_DIR
 set -euo pipefail
 build=$1

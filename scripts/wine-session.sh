@@ -1,7 +1,14 @@
+# shellcheck shell=bash
 # A desktop for the Windows program under Wine: Xvfb with openbox
-# (scripts/desktop.sh), and a Wine prefix of its own under the build
-# directory. Source it with BUILD_DIR set; call start_wine_session, and
-# stop_wine_session at the end.
+# (scripts/desktop.sh) and a Wine prefix. Source it; then
+#   start_wine_session PREFIX [WIDTH HEIGHT]   the desktop (1280x800 unless
+#                       given) and the prefix, made when it is not ready;
+#                       exports DISPLAY, WINEPREFIX and Wine's settings
+#   stop_wine_session   ends the prefix's Wine server and the desktop
+#   use_prefix_copy     the rest of the calling script in a copy of the prefix
+#   set_wine_dpi DPI, set_wine64   (below)
+# The tests of a Windows build run in the session that scripts/wine-fixture.sh
+# starts for ctest; the benchmarks start their own.
 #
 # The prefix maps the Chinese faces that Windows programs ask for (and that
 # Wine's own Tahoma links to for Han characters) to Noto Sans CJK SC, so
@@ -12,7 +19,7 @@
 # only guards against a hang; one that does not come fails the session with
 # what was awaited and the log of the helper that did not come up.
 
-WINE_SESSION_DIR=
+WINE_SESSION_DIR=${WINE_SESSION_DIR:-}
 # Bounds in seconds: a step of the prefix's set-up, and the first start of
 # Wine in a fresh prefix (wineboot), which a busy machine can take minutes
 # over. The desktop's own waits are bounded by DESKTOP_WAIT_SECONDS.
@@ -55,15 +62,22 @@ prefix_step() {
     fi
 }
 
+# The session's logs go to WINE_SESSION_DIR when the caller names one (it
+# stays), otherwise to a folder of its own that stop_wine_session removes.
+WINE_SESSION_OWN_DIR=
+
 start_wine_session() {
-    local width=${1:-1280} height=${2:-800}
-    WINE_SESSION_DIR=$(mktemp -d)
+    local prefix=${1:?start_wine_session PREFIX [WIDTH HEIGHT]} width=${2:-1280} height=${3:-800}
+    if [ -z "$WINE_SESSION_DIR" ]; then
+        WINE_SESSION_DIR=$(mktemp -d)
+        WINE_SESSION_OWN_DIR=$WINE_SESSION_DIR
+    fi
     # Without a window manager every window close under Wine takes two seconds,
     # and the focus tests need one that gives windows the focus.
     DESKTOP_DIR=$WINE_SESSION_DIR
     desktop_start "${width}x${height}" || return 1
 
-    export WINEPREFIX="${WINEPREFIX:-$BUILD_DIR/wine-prefix}"
+    export WINEPREFIX=$prefix
     export WINEDEBUG=-all
     # No Mono or Gecko: their installers would ask on a fresh prefix. No menu
     # builder: it would copy the Start-menu shortcuts that the installer test
@@ -103,7 +117,7 @@ set_wine_dpi() {
 # folder of its own (WORK) that goes, with the copy's Wine server, when the
 # script ends: what the script changes there stays out of the other tests.
 use_prefix_copy() {
-    : "${WINEPREFIX:?run under scripts/test-windows.sh}"
+    : "${WINEPREFIX:?run in a Wine session: ctest in a Windows build starts one}"
     WORK=$(mktemp -d)
     trap 'WINEPREFIX="$WORK/prefix" timeout "$WINE_SESSION_PATIENCE" wineserver -k 2>/dev/null || true; rm -rf "$WORK"' EXIT
     cp -a "$WINEPREFIX" "$WORK/prefix"
@@ -113,6 +127,6 @@ use_prefix_copy() {
 stop_wine_session() {
     timeout "$WINE_SESSION_PATIENCE" wineserver -k >/dev/null 2>&1 || true
     desktop_stop
-    [ -n "$WINE_SESSION_DIR" ] && rm -rf "$WINE_SESSION_DIR"
-    WINE_SESSION_DIR='' DESKTOP_DIR=''
+    [ -n "$WINE_SESSION_OWN_DIR" ] && rm -rf "$WINE_SESSION_OWN_DIR"
+    WINE_SESSION_DIR='' WINE_SESSION_OWN_DIR='' DESKTOP_DIR=''
 }

@@ -13,7 +13,7 @@ BUILD_DIR=$(cd "${WINDOWS_BUILD_DIR:-build-windows}" 2>/dev/null && pwd) || BUIL
 # shellcheck source=scripts/wine-session.sh
 source scripts/wine-session.sh
 trap stop_wine_session EXIT
-start_wine_session
+start_wine_session "$BUILD_DIR/wine-prefix"
 # The Linux program's loading run on the same desktop, to print beside the
 # Windows one, when its benchmark is built (bench/run.sh or the test build).
 LINUX_LOADING_MS=
