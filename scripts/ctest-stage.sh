@@ -1,13 +1,26 @@
 #!/usr/bin/env bash
-# Runs the tests of one build directory with ctest; when some fail, ends with
-# the names of the failing tests and their whole output, so that the end of
-# a long log says what went wrong.
-#   scripts/ctest-stage.sh BUILD_DIR [CTEST_ARGUMENTS...]
+# Runs the tests of one test preset (CMakePresets.json) with ctest; when some
+# fail, ends with the names of the failing tests and their whole output, so
+# that the end of a long log says what went wrong. Every stage of the test
+# command ends through it.
+#   scripts/ctest-stage.sh PRESET [CTEST_ARGUMENTS...]
 set -uo pipefail
-dir=$1
+cd "$(dirname "$0")/.."
+preset=$1
 shift
-(cd "$dir" && ctest --output-on-failure "$@")
+# The build folder of the preset's configuration, where ctest keeps its logs.
+dir=$(python3 - "$preset" <<'PY'
+import json, sys
+presets = json.load(open("CMakePresets.json"))
+test = next(p for p in presets["testPresets"] if p["name"] == sys.argv[1])
+configure = next(p for p in presets["configurePresets"] if p["name"] == test["configurePreset"])
+print(configure["binaryDir"].replace("${sourceDir}/", ""))
+PY
+) || { echo "ctest-stage: no test preset '$preset' in CMakePresets.json" >&2; exit 2; }
+started=$(date +%s)
+ctest --preset "$preset" "$@"
 status=$?
+echo "== tests of $preset took $(($(date +%s) - started)) s"
 [ "$status" -eq 0 ] && exit 0
 failed="$dir/Testing/Temporary/LastTestsFailed.log"
 log="$dir/Testing/Temporary/LastTest.log"

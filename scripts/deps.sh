@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, and only those that are missing.
-#   scripts/deps.sh build   what building the program takes
-#   scripts/deps.sh test    that, plus what the headless tests take
-#   scripts/deps.sh bench   that, plus what the benchmarks take
-#   scripts/deps.sh windows that, plus what the Windows build and its tests take
+#   scripts/deps.sh build   what building the Linux program takes
+#   scripts/deps.sh test    everything the test command takes: that, the
+#                           headless tests' tools, and all that `windows` takes
+#   scripts/deps.sh windows build's, plus what the Windows builds and their tests take
+#   scripts/deps.sh bench   build's, plus what the benchmarks take
 set -euo pipefail
 
 # The program's own needs at run time come with the build: a Simplified

@@ -1,33 +1,30 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test headless:
-# widget tests on the offscreen platform, end-to-end tests on Xvfb with
-# openbox. The whole suite runs twice: in a plain build, and in a build with
-# AddressSanitizer and UndefinedBehaviorSanitizer, where any report fails.
-# Then the value operations are fuzzed for a bounded time.
+# The test command: installs what is missing, builds every configuration of
+# CMakePresets.json and runs every test headless, stage by stage:
+#   plain     the Linux program: value, rule, contract and widget tests, and
+#             the end-to-end tests on Xvfb with openbox
+#   windows   both Windows programs, their tests under Wine (scripts/test-windows.sh)
+#   sanitize  the plain stage's tests again under AddressSanitizer and
+#             UndefinedBehaviorSanitizer, where any report fails
+#   fuzz      the value operations under libFuzzer for a bounded time
+# Each stage ends through scripts/ctest-stage.sh, which names the failing
+# tests and prints their output at the end of the log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$PWD
+started=$(date +%s)
 scripts/deps.sh test
 
-echo "== plain build"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQORVANE_BUILD_TESTS=ON >/dev/null
-cmake --build build
-scripts/ctest-stage.sh build --timeout 900 -j2
+# stage PRESET: configure, build and test one configuration.
+stage() {
+    echo "== $1: configure and build"
+    cmake --preset "$1" >/dev/null
+    cmake --build --preset "$1"
+    echo "== $1: tests"
+    scripts/ctest-stage.sh "$1"
+}
 
+stage plain
 scripts/test-windows.sh
-
-echo "== AddressSanitizer and UndefinedBehaviorSanitizer build"
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQORVANE_BUILD_TESTS=ON -DQORVANE_SANITIZE=ON >/dev/null
-cmake --build build-sanitize
-(
-    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
-    export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0"
-    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    scripts/ctest-stage.sh build-sanitize --timeout 1200 -j2
-)
-
-echo "== fuzzing the value operations"
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DQORVANE_FUZZ=ON -DQORVANE_BUILD_TESTS=OFF -DFUZZ_SECONDS=30 >/dev/null
-cmake --build build-fuzz
-scripts/ctest-stage.sh build-fuzz -j2
+stage sanitize
+stage fuzz
+echo "== the test command took $(($(date +%s) - started)) s"
