@@ -8,10 +8,12 @@
 #             UndefinedBehaviorSanitizer, where any report fails
 #   fuzz      the value operations under libFuzzer for a bounded time
 # Each stage ends through scripts/ctest-stage.sh, which names the failing
-# tests and prints their output at the end of the log.
+# tests and prints their output at the end of the log. First the commit
+# messages are checked (scripts/check-commits.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$(date +%s)
+scripts/check-commits.sh
 scripts/deps.sh test
 
 # stage PRESET: configure, build and test one configuration.
