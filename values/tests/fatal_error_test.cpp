@@ -1,0 +1,105 @@
+// Fatal errors, memory running out among them: each is reported once
+// through the handler, and the code that met it never goes on.
+#include "values/fatal_error.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+namespace values {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer's own `new` reports memory it cannot get and ends the
+// process itself; the program's handler never sees it.
+constexpr bool kSanitizerOwnsNew = true;
+#else
+constexpr bool kSanitizerOwnsNew = false;
+#endif
+
+constexpr int kReported = 7;
+// More than any machine has, and not known to the compiler.
+size_t MoreThanAnyoneHas() {
+    volatile size_t size = std::numeric_limits<size_t>::max() / 4;
+    return size;
+}
+
+// Says what was reported, then ends the process as a handler must.
+[[noreturn]] void ReportAndExit(std::string_view message) {
+    if (message == kOutOfMemoryMessage)
+        std::fputs("reported: memory ran out\n", stderr);
+    else
+        std::fprintf(stderr, "reported: %.*s\n", static_cast<int>(message.size()), message.data());
+    std::_Exit(kReported);
+}
+
+// A failed `new` must not come back as an exception that a caller catches
+// and goes on from.
+void AskForTooMuch() {
+    try {
+        void* volatile block = ::operator new(MoreThanAnyoneHas());
+        std::fprintf(stderr, "went on with %p\n", block);
+    } catch (const std::bad_alloc&) {
+        std::fputs("went on from a std::bad_alloc\n", stderr);
+    }
+}
+
+[[noreturn]] void TerminateWhileHandling(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (...) {
+        std::terminate();  // as an exception that nothing catches does
+    }
+}
+
+class FatalErrorDeathTest : public ::testing::Test {
+protected:
+    static void Install() {
+        SetFatalErrorHandler(ReportAndExit);
+        MakeOutOfMemoryFatal(1 << 20);
+    }
+};
+
+TEST_F(FatalErrorDeathTest, AFailedNewIsReportedAsMemoryRunningOut) {
+    if (kSanitizerOwnsNew)
+        GTEST_SKIP() << "AddressSanitizer reports a failed new itself";
+    EXPECT_EXIT((Install(), AskForTooMuch()), ::testing::ExitedWithCode(kReported), "^reported: memory ran out\n$");
+    EXPECT_EXIT((Install(), std::fprintf(stderr, "went on with %p\n", static_cast<void*>(new (std::nothrow) char[MoreThanAnyoneHas()]))), ::testing::ExitedWithCode(kReported),
+                "^reported: memory ran out\n$");
+}
+
+TEST_F(FatalErrorDeathTest, ABadAllocThatNothingCatchesIsReportedAsMemoryRunningOut) {
+    EXPECT_EXIT((Install(), TerminateWhileHandling(std::make_exception_ptr(std::bad_alloc()))),
+                ::testing::ExitedWithCode(kReported), "^reported: memory ran out\n$");
+    EXPECT_EXIT((Install(), OutOfMemory()), ::testing::ExitedWithCode(kReported), "^reported: memory ran out\n$");
+}
+
+TEST_F(FatalErrorDeathTest, OtherExceptionsThatNothingCatchesEndAsBefore) {
+    EXPECT_EXIT((Install(), TerminateWhileHandling(std::make_exception_ptr(std::runtime_error("a broken promise")))),
+                [](int status) { return status != 0 && !::testing::ExitedWithCode(kReported)(status); },
+                "std::runtime_error");
+}
+
+// Memory running out while another fatal error is being reported: the
+// handler is not entered again; the second error is written and the process
+// ends at once.
+TEST_F(FatalErrorDeathTest, AFatalErrorWhileReportingEndsAtOnce) {
+    const auto reportingRunsOutOfMemory = [] {
+        SetFatalErrorHandler([](std::string_view message) {
+            std::fprintf(stderr, "reporting: %.*s\n", static_cast<int>(message.size()), message.data());
+            OutOfMemory();
+        });
+        MakeOutOfMemoryFatal(1 << 20);
+        FatalError("the first error");
+    };
+    EXPECT_EXIT(reportingRunsOutOfMemory(), ::testing::ExitedWithCode(1),
+                "^reporting: the first error\n" + std::string(kOutOfMemoryMessage) + "\n$");
+}
+
+}  // namespace
+}  // namespace values
