@@ -9,6 +9,7 @@
 #include "sim/routines.h"
 #include "ui/control_services.h"
 #include "ui/win32/main_window.h"
+#include "ui/win32/message_box.h"
 #include "values/fatal_error.h"
 
 namespace app {
@@ -34,7 +35,7 @@ constexpr size_t kFatalErrorReserve = size_t{4} << 20;
     const int size = static_cast<int>(message.size());
     std::wstring wide(static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, message.data(), size, nullptr, 0)), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, message.data(), size, wide.data(), static_cast<int>(wide.size()));
-    MessageBoxW(nullptr, wide.c_str(), L"错误", MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    ui::win32::MessageBoxWithOk(wide.c_str(), L"错误", MB_OK | MB_ICONERROR | MB_TASKMODAL);
     ExitProcess(1);
 }
 
