@@ -10,6 +10,7 @@
 # - No build folder in what is built: the source and build folders are
 #   written as "." in debug information and in __FILE__.
 # - The Windows programs' PE headers carry no link time.
+# - The packages' folders have the same modes whatever the builder's umask.
 include_guard(GLOBAL)
 
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
@@ -35,6 +36,11 @@ add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=
 if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
     add_link_options(-Wl,--no-insert-timestamp)
 endif()
+
+# The folders of the packages as a packager's umask leaves them, whatever
+# the builder's is.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 # CPack reads the time of the files it packs from SOURCE_DATE_EPOCH, and
 # writes the zips' times in the local time zone: both set for its run alone.
