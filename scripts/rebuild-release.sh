@@ -29,7 +29,9 @@ build() {
         cd "$src"
         cmake -S . -B "linux-$name" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQORVANE_BUILD_TESTS=OFF >/dev/null
         cmake --build "linux-$name" -j"$jobs" >/dev/null
-        (cd "linux-$name" && cpack -G DEB >/dev/null)
+        # CPack gives the .deb's members (debian-binary, control.tar.gz,
+        # data.tar.gz) the modes its umask leaves them: a packager's 022.
+        (cd "linux-$name" && umask 0022 && cpack -G DEB >/dev/null)
         cp "linux-$name"/qorvane-seo_*.deb "$out/"
         for toolchain in mingw-w64 mingw-w64-i686; do
             local dir=$toolchain-$name

@@ -3,6 +3,8 @@
 # widget tests on the offscreen platform, end-to-end tests on Xvfb with
 # openbox. The whole suite runs twice: in a plain build, and in a build with
 # AddressSanitizer and UndefinedBehaviorSanitizer, where any report fails.
+# After the Windows stage the release files are built twice from the commit
+# and compared byte for byte.
 # Then the value operations are fuzzed for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,6 +17,9 @@ cmake --build build
 scripts/ctest-stage.sh build --timeout 900 -j2
 
 scripts/test-windows.sh
+
+echo "== release files built twice and compared byte for byte"
+scripts/rebuild-release.sh
 
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer build"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQORVANE_BUILD_TESTS=ON -DQORVANE_SANITIZE=ON >/dev/null
