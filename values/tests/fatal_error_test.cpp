@@ -6,28 +6,19 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 #include <new>
 #include <stdexcept>
 #include <string>
 
+#include "values/tests/memory_failures.h"
+
 namespace values {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-// AddressSanitizer's own `new` reports memory it cannot get and ends the
-// process itself; the program's handler never sees it.
-constexpr bool kSanitizerOwnsNew = true;
-#else
-constexpr bool kSanitizerOwnsNew = false;
-#endif
+using testing::kSanitizerOwnsMemory;
+using testing::MoreThanAnyoneHas;
 
 constexpr int kReported = 7;
-// More than any machine has, and not known to the compiler.
-size_t MoreThanAnyoneHas() {
-    volatile size_t size = std::numeric_limits<size_t>::max() / 4;
-    return size;
-}
 
 // Says what was reported, then ends the process as a handler must.
 [[noreturn]] void ReportAndExit(std::string_view message) {
@@ -66,10 +57,11 @@ protected:
 };
 
 TEST_F(FatalErrorDeathTest, AFailedNewIsReportedAsMemoryRunningOut) {
-    if (kSanitizerOwnsNew)
+    if (kSanitizerOwnsMemory)
         GTEST_SKIP() << "AddressSanitizer reports a failed new itself";
     EXPECT_EXIT((Install(), AskForTooMuch()), ::testing::ExitedWithCode(kReported), "^reported: memory ran out\n$");
-    EXPECT_EXIT((Install(), std::fprintf(stderr, "went on with %p\n", static_cast<void*>(new (std::nothrow) char[MoreThanAnyoneHas()]))), ::testing::ExitedWithCode(kReported),
+    EXPECT_EXIT((Install(), std::fprintf(stderr, "went on with %p\n", static_cast<void*>(new (std::nothrow) char[MoreThanAnyoneHas()]))),
+                ::testing::ExitedWithCode(kReported),
                 "^reported: memory ran out\n$");
 }
 

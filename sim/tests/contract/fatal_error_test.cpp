@@ -6,7 +6,6 @@
 // test), which the report ends.
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 #include <new>
 #include <string>
 #include <string_view>
@@ -20,27 +19,17 @@
 #include "app/bindings.h"
 #include "app/fatal_errors.h"
 #include "sim/tests/contract/contract.h"
+#include "values/tests/memory_failures.h"
 #include "values/text.h"
 
 namespace contract {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-// AddressSanitizer's allocator reports memory it cannot give and ends the
-// process itself.
-constexpr bool kSanitizerOwnsMemory = true;
-#else
-constexpr bool kSanitizerOwnsMemory = false;
-#endif
+using values::testing::kSanitizerOwnsMemory;
+using values::testing::MoreThanAnyoneHas;
 
 void WentOn() {
     std::fputs("the routine went on\n", stderr);
-}
-
-// More than any machine has, and not known to the compiler.
-size_t MoreThanAnyoneHas() {
-    volatile size_t size = std::numeric_limits<size_t>::max() / 4;
-    return size;
 }
 
 void AsksForTooMuch() {
