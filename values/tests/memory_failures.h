@@ -15,9 +15,10 @@ inline constexpr bool kSanitizerOwnsMemory = true;
 inline constexpr bool kSanitizerOwnsMemory = false;
 #endif
 
-// More than any machine has, and not known to the compiler.
+// More than any address space holds (a 32-bit one too, where a quarter of
+// it can be had), and not known to the compiler.
 inline size_t MoreThanAnyoneHas() {
-    volatile size_t size = std::numeric_limits<size_t>::max() / 4;
+    volatile size_t size = std::numeric_limits<size_t>::max() - 4095;
     return size;
 }
 
