@@ -312,6 +312,23 @@ void PageTabs::resizeEvent(QResizeEvent* event) {
 
 // ---------------------------------------------------------------- EditableComboBox
 
+void PickList::paintEvent(QPaintEvent*) {
+    // As the toolkit's combo box paints itself, the caption drawn as its
+    // style draws it, in a field from one pixel inside the frame to the arrow.
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    const QRect arrow = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this);
+    const int frame = style()->pixelMetric(QStyle::PM_ComboBoxFrameWidth, &option, this);
+    const QRect caption(QPoint(frame + 1, field.top()), QPoint(arrow.left(), field.bottom()));
+    painter.setClipRect(caption);
+    style()->drawItemText(&painter, caption, QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter),
+                          option.palette, isEnabled(), option.currentText);
+}
+
 EditableComboBox::EditableComboBox(QWidget* parent) : QComboBox(parent), field_(new EditBox(QString(), this)) {
     field_->setFrame(false);  // the combo box draws the frame around it
     field_->setFocusProxy(this);

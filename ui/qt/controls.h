@@ -79,6 +79,20 @@ private:
     WrittenText<QString> written_;
 };
 
+// A drop-down list the user can only pick from. Its caption runs from the
+// frame to the arrow: the style's own field, a few pixels narrower, cuts
+// the last character of a caption that fills the box ("一词一换" at the
+// default font), where Windows shows it whole.
+class PickList : public QComboBox {
+    Q_OBJECT
+
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 class EditBox;
 
 // A drop-down combo box with an editable field. The field is the form's own

@@ -49,7 +49,7 @@ public:
 };
 
 QComboBox* CreateComboBox(const FormControl& control, QWidget* parent, bool editable) {
-    QComboBox* combo = editable ? new EditableComboBox(parent) : new QComboBox(parent);
+    QComboBox* combo = editable ? static_cast<QComboBox*>(new EditableComboBox(parent)) : new PickList(parent);
     combo->setItemDelegate(new ComboItemDelegate(combo));
     combo->setInsertPolicy(QComboBox::NoInsert);
     for (std::u16string_view item : control.items)
