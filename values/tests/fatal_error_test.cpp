@@ -28,17 +28,6 @@ constexpr int kReported = 7;
     std::_Exit(kReported);
 }
 
-// A failed `new` must not come back as an exception that a caller catches
-// and goes on from.
-void AskForTooMuch() {
-    try {
-        void* volatile block = ::operator new(MoreThanAnyoneHas());
-        std::fprintf(stderr, "went on with %p\n", block);
-    } catch (const std::bad_alloc&) {
-        std::fputs("went on from a std::bad_alloc\n", stderr);
-    }
-}
-
 [[noreturn]] void TerminateWhileHandling(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
@@ -58,6 +47,17 @@ protected:
 // Under AddressSanitizer a failed new is the sanitizer's to report: the
 // program's handler never sees it, so that build has no such case.
 #if !defined(__SANITIZE_ADDRESS__)
+// A failed `new` must not come back as an exception that a caller catches
+// and goes on from.
+void AskForTooMuch() {
+    try {
+        void* volatile block = ::operator new(MoreThanAnyoneHas());
+        std::fprintf(stderr, "went on with %p\n", block);
+    } catch (const std::bad_alloc&) {
+        std::fputs("went on from a std::bad_alloc\n", stderr);
+    }
+}
+
 TEST_F(FatalErrorDeathTest, AFailedNewIsReportedAsMemoryRunningOut) {
     EXPECT_EXIT((Install(), AskForTooMuch()), ::testing::ExitedWithCode(kReported), "^reported: memory ran out\n$");
     EXPECT_EXIT((Install(), std::fprintf(stderr, "went on with %p\n", static_cast<void*>(new (std::nothrow) char[MoreThanAnyoneHas()]))),
