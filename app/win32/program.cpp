@@ -1,7 +1,5 @@
 #include "app/win32/program.h"
 
-#include <commctrl.h>
-
 #include <string>
 
 #include "app/bindings.h"
@@ -45,9 +43,6 @@ bool PumpOneMessage() {
 
 int RunProgram(HINSTANCE instance) {
     values::SetFatalErrorHandler(ReportFatalError);
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_LISTVIEW_CLASSES};
-    InitCommonControlsEx(&controls);
-
     ui::win32::MainWindow* window = ui::win32::MainWindow::Build(instance);
     if (!window)
         values::FatalError("无法创建主窗口 (the main window cannot be created)");

@@ -14,6 +14,7 @@
 
 #include "app/win32/program.h"
 #include "ui/testing/waits.h"
+#include "ui/win32/control_ids.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/testing/probe.h"
 
@@ -34,8 +35,6 @@ class Win32Driver final : public Driver {
 public:
     Win32Driver() {
         g_driver = this;
-        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_LISTVIEW_CLASSES};
-        InitCommonControlsEx(&controls);
         // A screen reader's questions go through COM.
         com_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     }
@@ -102,7 +101,7 @@ public:
         return FromWide(text);
     }
 
-    int ColumnCount(ControlRef list) override { return Header_GetItemCount(ListView_GetHeader(window_->Control(list))); }
+    int ColumnCount(ControlRef list) override { return window_->Controls().ListNamed(list).ColumnCount(); }
 
     bool CanUndo(ControlRef box) override { return SendMessageW(window_->Control(box), EM_CANUNDO, 0, 0) != 0; }
 
@@ -172,15 +171,10 @@ public:
     void Focus(ControlRef control) override { SetFocus(window_->Control(control)); }
 
     std::u16string FocusedControl() override {
-        HWND focus = GetFocus();
-        if (!focus || !WindowOpen())
+        if (!WindowOpen())
             return {};
-        for (const FormControl& control : FormControls()) {
-            HWND hwnd = window_->Control(control.name);
-            if (hwnd == focus || (hwnd && IsChild(hwnd, focus) && probe::IsClass(hwnd, WC_COMBOBOXW)))
-                return std::u16string(control.name);
-        }
-        return {};
+        const FormControl* focused = ui::win32::FormControlIn(window_->Hwnd(), GetFocus());
+        return focused ? std::u16string(focused->name) : std::u16string();
     }
 
     Rect WindowFrame() override {
