@@ -19,4 +19,10 @@ std::span<const Binding> Bindings() {
     return kBindings;
 }
 
+void StartUp(const StartUpSteps& steps) {
+    steps.bindRoutines();
+    sim::OnWindowCreated();
+    steps.show();
+}
+
 }  // namespace app

@@ -15,7 +15,6 @@
 #include <cstdlib>
 
 #include "app/bindings.h"
-#include "sim/routines.h"
 #include "ui/qt/accessibility.h"
 #include "ui/qt/controls.h"
 #include "ui/qt/form_timer.h"
@@ -142,10 +141,7 @@ int RunProgram(int argc, char** argv) {
     UseProgramIcon();
 
     ui::MainWindow window;
-    BindRoutines(window);
-    sim::OnWindowCreated();
-    window.CentreOnScreen();
-    window.show();
+    StartUp({[&window] { BindRoutines(window); }, [&window] { window.ShowCentred(); }});
     const int exitCode = application.exec();
     ui::SettleAccessibilityBridge();  // the Esc that closed the window
     return exitCode;

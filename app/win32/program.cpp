@@ -3,7 +3,6 @@
 #include <string>
 
 #include "app/bindings.h"
-#include "sim/routines.h"
 #include "ui/win32/main_window.h"
 #include "values/text.h"
 
@@ -46,9 +45,7 @@ int RunProgram(HINSTANCE instance) {
     ui::win32::MainWindow* window = ui::win32::MainWindow::Build(instance);
     if (!window)
         values::FatalError("无法创建主窗口 (the main window cannot be created)");
-    BindRoutines(*window);
-    sim::OnWindowCreated();
-    window->Show();
+    StartUp({[window] { BindRoutines(*window); }, [window] { window->Show(); }});
     while (PumpOneMessage()) {
     }
     return 0;

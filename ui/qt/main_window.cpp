@@ -272,13 +272,13 @@ void MainWindow::FocusFirstControlOnPage(int page) {
     tabs_->TabBar()->setFocus(Qt::OtherFocusReason);
 }
 
-void MainWindow::CentreOnScreen() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    const Point place = CentredFrame({area.x(), area.y()}, {area.width(), area.height()}, kWindowOuterSize);
-    move(place.x, place.y);
+void MainWindow::ShowCentred() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        const Point place = CentredFrame({area.x(), area.y()}, {area.width(), area.height()}, kWindowOuterSize);
+        move(place.x, place.y);
+    }
+    show();
 }
 
 KeyContext MainWindow::FocusContext() const {

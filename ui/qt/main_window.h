@@ -32,8 +32,9 @@ public:
     // The control of the form with this name, or null.
     [[nodiscard]] QObject* Control(std::u16string_view name) const;
 
-    // Places the window's outer frame centred on the primary screen.
-    void CentreOnScreen();
+    // Places the window's outer frame centred on the primary screen and
+    // shows the window.
+    void ShowCentred();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -58,12 +58,19 @@ public:
     // Builds the main window from the form, hidden. With `bindRoutines` the
     // program's routines are bound to their events as in the program.
     virtual void Build(bool bindRoutines) = 0;
+    // Builds the main window and starts it as the program does
+    // (app::StartUp): the routines bound, the created event delivered while
+    // the window is still hidden, and the window shown (as Show does).
+    // `atCreated` runs right after the created event, before the window shows.
+    virtual void Start(std::function<void()> atCreated) = 0;
     // Shows the window (placed as the program places it).
     virtual void Show() = 0;
     // Closes the window as its close box does; the window is gone afterwards.
     virtual void Close() = 0;
 
-    // Replaces the text of an edit box as a user typing it would.
+    // Sets the whole text of an edit box at once, as the user's doing and
+    // not the program's (SetControlText): the services then read it back
+    // converted, as they read typed text. TypeKeys types key by key.
     virtual void Type(ControlRef box, std::u16string_view text) = 0;
     // Types characters into an edit box one key at a time at its caret, as
     // the keyboard does: the user can undo them.

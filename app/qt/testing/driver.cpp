@@ -16,6 +16,7 @@
 
 #include <memory>
 
+#include "app/bindings.h"
 #include "app/qt/program.h"
 #include "ui/qt/controls.h"
 #include "ui/qt/edit_box.h"
@@ -63,9 +64,18 @@ public:
             app::BindRoutines(*window_);
     }
 
+    void Start(std::function<void()> atCreated) override {
+        window_ = std::make_unique<MainWindow>();
+        app::StartUp({[this] { app::BindRoutines(*window_); },
+                      [this, &atCreated] {
+                          if (atCreated)
+                              atCreated();
+                          Show();
+                      }});
+    }
+
     void Show() override {
-        window_->CentreOnScreen();
-        window_->show();
+        window_->ShowCentred();
         (void)QTest::qWaitForWindowExposed(window_.get(), kWaitMs);
     }
 

@@ -12,6 +12,7 @@
 #include <thread>
 #include <utility>
 
+#include "app/bindings.h"
 #include "app/win32/program.h"
 #include "ui/testing/waits.h"
 #include "ui/win32/control_ids.h"
@@ -56,6 +57,16 @@ public:
             std::abort();
         if (bindRoutines)
             app::BindRoutines(*window_);
+    }
+
+    void Start(std::function<void()> atCreated) override {
+        Build(false);
+        app::StartUp({[this] { app::BindRoutines(*window_); },
+                      [this, &atCreated] {
+                          if (atCreated)
+                              atCreated();
+                          Show();
+                      }});
     }
 
     void Show() override { window_->Show(); }
