@@ -16,6 +16,7 @@
 #include "ui/control_services.h"
 #include "ui/form.h"
 #include "ui/testing/message_box.h"
+#include "ui/window_rules.h"
 
 namespace ui::testing {
 
@@ -27,25 +28,9 @@ struct Selection {
     friend bool operator==(const Selection&, const Selection&) = default;
 };
 
-// A key of the keyboard the tests press, apart from any toolkit's names.
-enum class Key {
-    Tab,
-    Enter,        // the main Enter (Return)
-    KeypadEnter,  // Enter on the numeric keypad
-    Escape,
-    Space,
-    Left,
-    Right,
-    Up,
-    Down,
-    PageUp,
-    PageDown,
-    F4,
-};
-
 // A key with the modifiers held while it is pressed.
 struct Keystroke {
-    Key key = Key::Tab;
+    Key key = Key::Tab;  // the window's keys (ui/window_rules.h)
     bool ctrl = false;
     bool shift = false;
     bool alt = false;
@@ -116,7 +101,8 @@ public:
     // Puts the keyboard focus in a control, as a click on it does.
     virtual void Focus(ControlRef control) = 0;
     // The form name of the control that has the keyboard focus (a combo box
-    // for its field); empty when none of the window's controls has it.
+    // for its field, the tab control for its strip), as the front end's window
+    // itself tells it; empty when none of the window's controls has it.
     [[nodiscard]] virtual std::u16string FocusedControl() = 0;
     // The window's outer frame on the screen, in pixels.
     [[nodiscard]] virtual Rect WindowFrame() = 0;

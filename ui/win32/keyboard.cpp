@@ -2,28 +2,12 @@
 
 #include "ui/win32/accessibility.h"
 #include "ui/win32/control_ids.h"
+#include "ui/win32/keys.h"
 #include "ui/win32/main_window.h"
 
 namespace ui::win32 {
 
 namespace {
-
-// The window's meaning of a key from its virtual-key code.
-Key KeyOf(WPARAM virtualKey) {
-    switch (virtualKey) {
-    case VK_ESCAPE: return Key::Escape;
-    case VK_TAB: return Key::Tab;
-    case VK_RETURN: return Key::Return;
-    case VK_SPACE: return Key::Space;
-    case VK_LEFT: return Key::Left;
-    case VK_RIGHT: return Key::Right;
-    case VK_UP: return Key::Up;
-    case VK_DOWN: return Key::Down;
-    case VK_PRIOR: return Key::PageUp;
-    case VK_NEXT: return Key::PageDown;
-    default: return Key::Other;
-    }
-}
 
 // The modifier keys held as the key message was posted.
 Modifiers HeldModifiers() {
@@ -103,34 +87,28 @@ void Keyboard::ReturnKeyboard(HWND active, HWND focus) {
 void Keyboard::ShowPage(int index) {
     PageTabs& tabs = controls_.Tabs();
     tabs.ShowOnly(index);
-    if (HWND first = controls_.Hwnd(FirstFocusOnPage(index))) {
+    HWND first = controls_.Hwnd(FirstFocusOnPage(index));
+    // The tab strip, which has the focus on a page without controls, keeps
+    // it there as the pages turn: a screen reader hears the selected tab.
+    // Tab never brings the focus there: the strip is no tab stop.
+    if (first && first == tabs.Hwnd() && GetFocus() == first)
+        AnnouncePageTabFocused(first);
+    else if (first)
         SetFocus(first);
-        return;
-    }
-    // A page without controls: the tab strip has the keys (its arrows turn
-    // the pages), and a screen reader hears the selected tab. Tab never
-    // brings the focus there: the strip is no tab stop.
-    if (GetFocus() == tabs.Hwnd())
-        AnnouncePageTabFocused(tabs.Hwnd());
-    else
-        SetFocus(tabs.Hwnd());
 }
 
-// Turns `step` pages on, as a click on that page's tab does, wrapping at both
-// ends or stopping there; a screen reader hears the tab picked.
-void Keyboard::TurnPage(int step, bool wrap) {
+// As a click on the page's tab does; a screen reader hears the tab picked.
+void Keyboard::TurnPage(const PageTurn& turn) {
     PageTabs& tabs = controls_.Tabs();
-    const int index = PageAfterStep(tabs.Current(), step, static_cast<int>(tabs.Pages().size()), wrap);
-    if (index == tabs.Current())
+    if (turn.page == tabs.Current())
         return;
-    // An open drop-down closes first, as it does when a click goes elsewhere.
-    if (const FormControl* focused = FormControlIn(window_, GetFocus())) {
-        if (ComboBox* combo = controls_.ComboBoxOf(*focused); combo && combo->DroppedDown())
+    if (const FormControl* focused = FormControlIn(window_, GetFocus()); focused && turn.closeDropDown) {
+        if (ComboBox* combo = controls_.ComboBoxOf(*focused))
             combo->CloseDropDown();
     }
-    tabs.SetCurrent(index);
+    tabs.SetCurrent(turn.page);
     AnnouncePageTabSelected(tabs.Hwnd());
-    ShowPage(index);
+    ShowPage(turn.page);
 }
 
 // ---------------------------------------------------------------- keys
@@ -146,12 +124,16 @@ KeyContext Keyboard::FocusContext() const {
 }
 
 bool Keyboard::OnKey(MSG& message) {
-    const KeyAction action = ActionForKey(KeyOf(message.wParam), HeldModifiers(), FocusContext());
+    const KeyContext context = FocusContext();
+    const bool extended = (message.lParam & (LPARAM{1} << 24)) != 0;
+    const KeyAction action = ActionForKey(KeyOf(message.wParam, extended), HeldModifiers(), context);
     // On the tab strip too the window turns the pages: with the tab control's
     // own arrows, Wine leaves the tab they left marked pressed, and a click
     // on that tab later does nothing.
-    if (const std::optional<PageTurn> turn = PageTurnFor(action)) {
-        TurnPage(turn->step, turn->wrap);
+    const PageTabs& tabs = controls_.Tabs();
+    if (const std::optional<PageTurn> turn
+        = PageTurnFor(action, context, tabs.Current(), static_cast<int>(tabs.Pages().size()))) {
+        TurnPage(*turn);
         return true;
     }
     switch (action) {
@@ -166,8 +148,8 @@ bool Keyboard::OnKey(MSG& message) {
         // the focus order (ControlRegistry::CreationOrder).
         return IsDialogMessageW(window_, &message) != FALSE;
     default:
-        // Straight to the control, a button pressing itself at Space: the
-        // dialog manager would move the focus at the arrows.
+        // Straight to the control, which handles the key as its own (a
+        // button presses itself at Space), past the dialog manager.
         TranslateMessage(&message);
         DispatchMessageW(&message);
         return true;

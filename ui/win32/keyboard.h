@@ -50,7 +50,7 @@ private:
     // Whether `gaining` may take the focus; remembers it when it may.
     bool AllowFocus(HWND gaining);
     [[nodiscard]] KeyContext FocusContext() const;
-    void TurnPage(int step, bool wrap);
+    void TurnPage(const PageTurn& turn);
 
     HWND window_ = nullptr;
     ControlRegistry& controls_;

@@ -16,6 +16,7 @@
 #include "app/win32/program.h"
 #include "ui/testing/waits.h"
 #include "ui/win32/control_ids.h"
+#include "ui/win32/keys.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/testing/probe.h"
 
@@ -136,7 +137,7 @@ public:
         const Modifier modifiers[] = {{keystroke.ctrl, VK_CONTROL, VK_LCONTROL},
                                       {keystroke.shift, VK_SHIFT, VK_LSHIFT},
                                       {keystroke.alt, VK_MENU, VK_LMENU}};
-        const auto [key, extended] = VirtualKey(keystroke.key);
+        const auto [key, extended] = ui::win32::VirtualKeyOf(keystroke.key);
         BYTE state[256];
         GetKeyboardState(state);
         // Each transition as the keyboard makes it: the key state changed
@@ -275,26 +276,6 @@ public:
     std::vector<SeenMessageBox> SeenMessageBoxes() override { return seen_; }
 
 private:
-    // The virtual key of a key, and whether the keyboard marks it extended
-    // (the arrows and page keys off the keypad, the keypad's Enter).
-    static std::pair<BYTE, bool> VirtualKey(Key key) {
-        switch (key) {
-        case Key::Tab: return {VK_TAB, false};
-        case Key::Enter: return {VK_RETURN, false};
-        case Key::KeypadEnter: return {VK_RETURN, true};
-        case Key::Escape: return {VK_ESCAPE, false};
-        case Key::Space: return {VK_SPACE, false};
-        case Key::Left: return {VK_LEFT, true};
-        case Key::Right: return {VK_RIGHT, true};
-        case Key::Up: return {VK_UP, true};
-        case Key::Down: return {VK_DOWN, true};
-        case Key::PageUp: return {VK_PRIOR, true};
-        case Key::PageDown: return {VK_NEXT, true};
-        case Key::F4: return {VK_F4, false};
-        }
-        return {0, false};
-    }
-
     // One key going down or up: the thread's key state set as the keyboard
     // sets it, and the key message (a system key's while Alt is down) posted
     // to the focus, or to the active window when no control has the focus,
