@@ -17,7 +17,7 @@
 namespace contract {
 namespace {
 
-using ui::testing::Key;
+using ui::Key;
 using ui::testing::Keystroke;
 
 constexpr int kPages = 4;

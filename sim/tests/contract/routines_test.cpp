@@ -79,19 +79,20 @@ protected:
 // ------------------------------------------------------------------ loading run
 
 TEST_F(Routines, TheLoadingRunFillsTheProxyList) {
-    driver->Build(true);
     int ticks = 0;
     bool hiddenShown = false;
-    driver->WatchTicks(u"时钟__1", [&] {
-        ++ticks;
-        for (const char16_t* hidden : {u"按钮3", u"编辑框__5", u"标签__1"})
-            hiddenShown = hiddenShown || driver->Visible(hidden);
+    // Started as the program starts: at the created event the window is
+    // still hidden, its routines bound.
+    driver->Start([&] {
+        driver->WatchTicks(u"时钟__1", [&] {
+            ++ticks;
+            for (const char16_t* hidden : {u"按钮3", u"编辑框__5", u"标签__1"})
+                hiddenShown = hiddenShown || driver->Visible(hidden);
+        });
+        EXPECT_FALSE(driver->WindowOpen());
+        EXPECT_EQ(driver->TimerPeriod(u"时钟__1"), 1);
+        EXPECT_EQ(ticks, 0);  // the first tick comes from the event loop, after the window is shown
     });
-
-    sim::OnWindowCreated();
-    EXPECT_EQ(driver->TimerPeriod(u"时钟__1"), 1);
-    EXPECT_EQ(ticks, 0);  // the first tick comes from the event loop, after the window is shown
-    driver->Show();
     driver->SelectPage(1);  // the list's page on screen while it fills
     ASSERT_TRUE(driver->RunUntil([&] { return driver->TimerPeriod(u"时钟__1") == 0; }, kWaitMs));
     driver->Run(50);
