@@ -60,7 +60,8 @@ public:
     virtual void Build(bool bindRoutines) = 0;
     // Shows the window (placed as the program places it).
     virtual void Show() = 0;
-    // Closes the window as its close box does; the window is gone afterwards.
+    // Closes the window as its close box does. Afterwards only WindowOpen(),
+    // the clock and the event loop serve.
     virtual void Close() = 0;
 
     // Replaces the text of an edit box as a user typing it would.
