@@ -23,6 +23,9 @@ namespace ui::testing {
 // (- for a timer, which has none), the caption or initial text in quotes,
 // and "hidden" for the controls never shown.
 //
+// The keyword grid is written as the form gives it: the six columns of a
+// row, then each row's top and the names of its controls.
+//
 // Then the controls Tab visits, in order; then what a screen reader calls
 // each control that has a name of its own.
 inline constexpr std::u16string_view kWrittenForm = uR"form(
@@ -30,60 +33,6 @@ inline constexpr std::u16string_view kWrittenForm = uR"form(
 选择夹1      Tab           -          0    0   720  448  ""
 
 分组框1      GroupBox      选择夹1.1  16   32  680  400  ""
-透明标签1    TransLabel    分组框1    8    24  24   24   "词："
-编辑框1      EditBox       分组框1    40   24  104  24   ""
-透明标签2    TransLabel    分组框1    152  24  40   24   "标题："
-编辑框2      EditBox       分组框1    184  24  344  24   ""
-透明标签3    TransLabel    分组框1    528  24  40   24   "已点击："
-编辑框3      EditBox       分组框1    576  24  88   24   "0"
-透明标签4    TransLabel    分组框1    8    56  24   24   "词："
-编辑框4      EditBox       分组框1    40   56  104  24   ""
-透明标签5    TransLabel    分组框1    152  56  40   24   "标题："
-编辑框5      EditBox       分组框1    184  56  344  24   ""
-透明标签6    TransLabel    分组框1    528  56  40   24   "已点击："
-编辑框6      EditBox       分组框1    576  56  88   24   "0"
-透明标签7    TransLabel    分组框1    8    88  24   24   "词："
-编辑框7      EditBox       分组框1    40   88  104  24   ""
-透明标签8    TransLabel    分组框1    152  88  40   24   "标题："
-编辑框8      EditBox       分组框1    184  88  344  24   ""
-透明标签9    TransLabel    分组框1    528  88  40   24   "已点击："
-编辑框9      EditBox       分组框1    576  88  88   24   "0"
-透明标签10   TransLabel    分组框1    8    120 24   24   "词："
-编辑框10     EditBox       分组框1    40   120 104  24   ""
-透明标签11   TransLabel    分组框1    152  120 40   24   "标题："
-编辑框11     EditBox       分组框1    184  120 344  24   ""
-透明标签12   TransLabel    分组框1    528  120 40   24   "已点击："
-编辑框12     EditBox       分组框1    576  120 88   24   "0"
-透明标签13   TransLabel    分组框1    8    152 24   24   "词："
-编辑框13     EditBox       分组框1    40   152 104  24   ""
-透明标签14   TransLabel    分组框1    152  152 40   24   "标题："
-编辑框14     EditBox       分组框1    184  152 344  24   ""
-透明标签15   TransLabel    分组框1    528  152 40   24   "已点击："
-编辑框15     EditBox       分组框1    576  152 88   24   "0"
-透明标签16   TransLabel    分组框1    8    184 24   24   "词："
-编辑框16     EditBox       分组框1    40   184 104  24   ""
-透明标签17   TransLabel    分组框1    152  184 40   24   "标题："
-编辑框17     EditBox       分组框1    184  184 344  24   ""
-透明标签18   TransLabel    分组框1    528  184 40   24   "已点击："
-编辑框18     EditBox       分组框1    576  184 88   24   "0"
-透明标签19   TransLabel    分组框1    8    216 24   24   "词："
-编辑框19     EditBox       分组框1    40   216 104  24   ""
-透明标签20   TransLabel    分组框1    152  216 40   24   "标题："
-编辑框20     EditBox       分组框1    184  216 344  24   ""
-透明标签21   TransLabel    分组框1    528  216 40   24   "已点击："
-编辑框21     EditBox       分组框1    576  216 88   24   "0"
-透明标签22   TransLabel    分组框1    8    248 24   24   "词："
-编辑框22     EditBox       分组框1    40   248 104  24   ""
-透明标签23   TransLabel    分组框1    152  248 40   24   "标题："
-编辑框23     EditBox       分组框1    184  248 344  24   ""
-透明标签24   TransLabel    分组框1    528  248 40   24   "已点击："
-编辑框24     EditBox       分组框1    576  248 88   24   "0"
-透明标签25   TransLabel    分组框1    8    280 24   24   "词："
-编辑框25     EditBox       分组框1    40   280 104  24   ""
-透明标签26   TransLabel    分组框1    152  280 40   24   "标题："
-编辑框26     EditBox       分组框1    184  280 344  24   ""
-透明标签27   TransLabel    分组框1    528  280 40   24   "已点击："
-编辑框27     EditBox       分组框1    576  280 88   24   "0"
 
 分组框2      GroupBox      分组框1    8    312 160  72   ""
 透明标签28   TransLabel    分组框2    8    16  56   24   "电脑系统："
@@ -108,6 +57,26 @@ inline constexpr std::u16string_view kWrittenForm = uR"form(
 标签__1      Label         选择夹1.2  304  64  56   32   "标签"  hidden
 按钮3        Button        选择夹1.2  488  160 48   24   "按钮"  hidden
 时钟__1      Timer         选择夹1.2  -    -   -    -    ""
+
+[keyword grid]
+# The six columns of a row: kind, left, width and height in 分组框1, and the
+# caption or initial text.
+column  TransLabel    8    24   24   "词："
+column  EditBox       40   104  24   ""
+column  TransLabel    152  40   24   "标题："
+column  EditBox       184  344  24   ""
+column  TransLabel    528  40   24   "已点击："
+column  EditBox       576  88   24   "0"
+# Each row: its top in 分组框1 and the names of its six controls.
+row  24   透明标签1   编辑框1   透明标签2   编辑框2   透明标签3   编辑框3
+row  56   透明标签4   编辑框4   透明标签5   编辑框5   透明标签6   编辑框6
+row  88   透明标签7   编辑框7   透明标签8   编辑框8   透明标签9   编辑框9
+row  120  透明标签10  编辑框10  透明标签11  编辑框11  透明标签12  编辑框12
+row  152  透明标签13  编辑框13  透明标签14  编辑框14  透明标签15  编辑框15
+row  184  透明标签16  编辑框16  透明标签17  编辑框17  透明标签18  编辑框18
+row  216  透明标签19  编辑框19  透明标签20  编辑框20  透明标签21  编辑框21
+row  248  透明标签22  编辑框22  透明标签23  编辑框23  透明标签24  编辑框24
+row  280  透明标签25  编辑框25  透明标签26  编辑框26  透明标签27  编辑框27
 
 [focus order]
 编辑框1  编辑框2  编辑框3
@@ -191,7 +160,7 @@ inline std::vector<std::u16string_view> Section(std::u16string_view title) {
         start = end + 1;
         if (!line.empty() && line.front() == u'[')
             in = line.substr(1, line.size() - 2) == title;
-        else if (in && line.find_first_not_of(u' ') != std::u16string_view::npos)
+        else if (in && line.find_first_not_of(u' ') != std::u16string_view::npos && line.front() != u'#')
             lines.push_back(line);
     }
     return lines;
@@ -271,15 +240,24 @@ inline int Number(const std::u16string& word) {
     return value;
 }
 
+// One item read from each line of a section.
+template <class Item, class Read>
+std::vector<Item> Items(std::u16string_view title, Read read) {
+    std::vector<Item> items;
+    for (std::u16string_view line : Section(title)) {
+        Fields fields(line);
+        items.push_back(read(fields));
+    }
+    return items;
+}
+
 }  // namespace written_form_detail
 
 // Every control of the written form, in the order written.
 inline const std::vector<WrittenControl>& WrittenControls() {
     static const std::vector<WrittenControl> controls = [] {
         using namespace written_form_detail;
-        std::vector<WrittenControl> all;
-        for (std::u16string_view line : Section(u"controls")) {
-            Fields fields(line);
+        std::vector<WrittenControl> all = Items<WrittenControl>(u"controls", [](Fields& fields) {
             WrittenControl control;
             control.name = fields.Word();
             control.kind = KindNamed(fields.Word());
@@ -295,7 +273,38 @@ inline const std::vector<WrittenControl>& WrittenControls() {
             control.text = fields.Quoted();
             if (!fields.AtEnd())
                 control.hidden = fields.Word() == u"hidden";
-            all.push_back(std::move(control));
+            return control;
+        });
+        // The keyword grid: each row's six controls in 分组框1, at the row's
+        // top and the columns' lefts and sizes.
+        struct Column {
+            Kind kind;
+            int left, width, height;
+            std::u16string text;
+        };
+        std::vector<Column> columns;
+        for (std::u16string_view line : Section(u"keyword grid")) {
+            Fields fields(line);
+            if (fields.Word() == u"column") {
+                Column column;
+                column.kind = KindNamed(fields.Word());
+                column.left = Number(fields.Word());
+                column.width = Number(fields.Word());
+                column.height = Number(fields.Word());
+                column.text = fields.Quoted();
+                columns.push_back(std::move(column));
+                continue;
+            }
+            const int top = Number(fields.Word());
+            for (const Column& column : columns) {
+                WrittenControl control;
+                control.name = fields.Word();
+                control.kind = column.kind;
+                control.parent = u"分组框1";
+                control.place = Rect{column.left, top, column.width, column.height};
+                control.text = column.text;
+                all.push_back(std::move(control));
+            }
         }
         return all;
     }();
@@ -328,18 +337,13 @@ inline const std::vector<std::u16string>& WrittenFocusOrder() {
 
 // What a screen reader calls each control that has a name.
 inline const std::vector<WrittenName>& WrittenNames() {
-    static const std::vector<WrittenName> names = [] {
-        using namespace written_form_detail;
-        std::vector<WrittenName> all;
-        for (std::u16string_view line : Section(u"heard as")) {
-            Fields fields(line);
+    static const std::vector<WrittenName> names =
+        written_form_detail::Items<WrittenName>(u"heard as", [](written_form_detail::Fields& fields) {
             WrittenName name;
             name.control = fields.Word();
             name.name = fields.Quoted();
-            all.push_back(std::move(name));
-        }
-        return all;
-    }();
+            return name;
+        });
     return names;
 }
 
