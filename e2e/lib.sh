@@ -42,10 +42,13 @@ wait_until() {
 EXIT_HOOKS=()
 at_exit() { EXIT_HOOKS+=("$1"); }
 
-# When the test ends: the program, if it still runs, and every helper are
-# ended. A program that ended by itself with an exit code other than 0 fails
-# the test; then, or when the test failed anyway, the program's error output
-# is printed.
+# When the test ends: every helper is ended. A session ends as a user ends
+# it, with Esc or the close box (press_escape), so that the program's exit
+# code and what it reports at exit (a sanitizer's leaks) are seen: a test
+# that comes to its end with the program still running fails. Only a test
+# that has failed already has the program killed. A program that ended by
+# itself with an exit code other than 0 fails the test; then, or when the
+# test failed anyway, the program's error output is printed.
 on_exit() {
     local status=$1 hook
     set +e
@@ -58,6 +61,10 @@ on_exit() {
                 status=1
             fi
         else
+            if [ "$status" -eq 0 ]; then
+                echo "FAIL: the test ended with the program still running; a session ends with Esc or the close box" >&2
+                status=1
+            fi
             kill "$APP_PID" 2>/dev/null
             wait "$APP_PID" 2>/dev/null
         fi

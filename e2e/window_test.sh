@@ -30,17 +30,17 @@ grep -q RESIZE <<<"$actions" && fail "the window manager offers resize: $actions
 grep -q MINIMIZE <<<"$actions" || fail "no minimise: $actions"
 pass "fixed frame, minimise without maximise"
 
-# A user tries anyway: a double click on the caption (openbox maximises on it)
-# and a resize request.
+# A user tries anyway: a double click on the caption (openbox maximises on
+# it) and a resize request, then the window minimised, in one stream of
+# input. The window manager handles them in that order, so once it has
+# minimised the window, it has done whatever it would do with the first two.
 title_x=$((frame_x + 200)) title_y=$((frame_y + top / 2))
-xdotool mousemove "$title_x" "$title_y" click --repeat 2 --delay 80 1
-xdotool windowsize "$WINDOW" 900 700
-sleep 0.5  # time for the requests to reach the window; nothing should come of them
+timeout "$WAIT_SECONDS" xdotool mousemove "$title_x" "$title_y" click --repeat 2 --delay 80 1 \
+    windowsize "$WINDOW" 900 700 windowminimize --sync "$WINDOW" || fail "the window was not minimised"
 read -r x2 y2 w2 h2 <<<"$(client_geometry)"
 [ "$w2" -eq "$CLIENT_WIDTH" ] && [ "$h2" -eq "$CLIENT_HEIGHT" ] || fail "window became ${w2}x${h2}"
 pass "cannot be maximised or resized"
 
-timeout "$WAIT_SECONDS" xdotool windowminimize --sync "$WINDOW" || fail "the window was not minimised"
 wait_until "$WAIT_SECONDS" "the window to be iconic" -- sh -c "[ \"\$(xprop -id $WINDOW WM_STATE | awk '/window state/{print \$3}')\" = Iconic ]"
 timeout "$WAIT_SECONDS" xdotool windowactivate --sync "$WINDOW" || fail "the window was not restored"
 wait_until "$WAIT_SECONDS" "the window to be normal again" -- sh -c "[ \"\$(xprop -id $WINDOW WM_STATE | awk '/window state/{print \$3}')\" = Normal ]"

@@ -50,7 +50,8 @@ public:
     virtual void Start(std::function<void()> atCreated) = 0;
     // Shows the window (placed as the program places it).
     virtual void Show() = 0;
-    // Closes the window as its close box does; the window is gone afterwards.
+    // Closes the window as its close box does. Afterwards only WindowOpen(),
+    // the clock and the event loop serve.
     virtual void Close() = 0;
 
     // Sets the whole text of an edit box at once, as the user's doing and

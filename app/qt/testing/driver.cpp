@@ -81,8 +81,9 @@ public:
     }
 
     void Close() override {
+        // The window stays after it has closed, as the program's does until
+        // its loop has ended: a timer it left running would be seen ticking.
         window_->close();
-        window_.reset();
     }
 
     void TypeKeys(ControlRef box, std::u16string_view keys) override {

@@ -19,6 +19,7 @@
 #include "app/win32/program.h"
 #include "ui/form.h"
 #include "ui/testing/waits.h"
+#include "ui/testing/written_form.h"
 #include "ui/win32/control_ids.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/testing/probe.h"
@@ -161,9 +162,11 @@ const KindStyle kKindStyles[] = {
      WS_EX_CLIENTEDGE},
 };
 
+// Held to the form as written, apart from the table the window is built
+// from.
 TEST_F(Window, EveryControlOfTheFormIsANativeControlOfItsKind) {
     std::vector<HWND> seen;
-    for (const ui::FormControl& control : ui::FormControls()) {
+    for (const ui::testing::WrittenControl& control : ui::testing::WrittenControls()) {
         SCOPED_TRACE(Ascii(control.name));
         HWND hwnd = Control(control.name);
         if (control.kind == Kind::Timer) {
@@ -196,22 +199,23 @@ TEST_F(Window, EveryControlOfTheFormIsANativeControlOfItsKind) {
 
 TEST_F(Window, ControlsSitWhereTheFormPutsThem) {
     HWND tabs = Control(u"选择夹1");
-    for (const ui::FormControl& control : ui::FormControls()) {
+    for (const ui::testing::WrittenControl& control : ui::testing::WrittenControls()) {
         if (control.kind == Kind::Timer || control.kind == Kind::Tab)
             continue;
         SCOPED_TRACE(Ascii(control.name));
-        // The place in the tab control's coordinates, through the parents.
-        const ui::Rect place = probe::FormPlace(control.name);
+        // The place in the tab control's coordinates, through the parents,
+        // as the form is written.
+        const ui::Rect place = ui::testing::WrittenPlaceInWindow(control.name);
         const RECT rect = probe::RectIn(Control(control.name), tabs);
         EXPECT_EQ(rect.left, window->Scale(place.left));
         EXPECT_EQ(rect.top, window->Scale(place.top));
         if (control.kind != Kind::TransLabel) {
-            EXPECT_EQ(rect.right - rect.left, window->Scale(control.place.width));
+            EXPECT_EQ(rect.right - rect.left, window->Scale(place.width));
         } else {  // a label may widen to its caption
-            EXPECT_GE(rect.right - rect.left, window->Scale(control.place.width));
+            EXPECT_GE(rect.right - rect.left, window->Scale(place.width));
         }
         if (control.kind != Kind::PickList && control.kind != Kind::EditableCombo) {  // a combo's field is as high as its font
-            EXPECT_EQ(rect.bottom - rect.top, window->Scale(control.place.height));
+            EXPECT_EQ(rect.bottom - rect.top, window->Scale(place.height));
         }
     }
 }
@@ -349,11 +353,12 @@ TEST_F(Window, TheProxyListIsAReportWithHotTracking) {
 
 // ------------------------------------------------------------------ screen readers
 
-// A screen reader asks each control for its accessible object: the form's
-// name, and otherwise what the system's standard object says (its role).
+// A screen reader asks each control for its accessible object: the name
+// the form gives it, and otherwise what the system's standard object says
+// (its role).
 TEST_F(Window, ControlsHaveTheirAccessibleNames) {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    for (const ui::AccessibleName& accessible : ui::AccessibleNames()) {
+    for (const ui::testing::WrittenName& accessible : ui::testing::WrittenNames()) {
         SCOPED_TRACE(Ascii(accessible.control));
         HWND control = Control(accessible.control);
         const probe::AccessibleRead read = probe::ReadAccessible(control);
@@ -390,7 +395,7 @@ TEST_F(Window, ControlsHaveTheirAccessibleNames) {
 TEST_F(Window, AButtonTabbedToIsNotMadeTheDefaultButton) {
     ShowAndFocusFirst();
     ASSERT_EQ(Focused(), u"编辑框1");
-    const size_t controls = ui::FocusOrder().size() - 1;  // 超级列表框1 is on page 2
+    const size_t controls = 34;  // the focus order of page 1: 27 grid boxes, 4 combo boxes, 编辑框28 and 2 buttons
     for (size_t step = 1; step <= controls; ++step) {
         Press(VK_TAB);
         for (const char16_t* button : {u"按钮1", u"按钮2"})
