@@ -234,15 +234,23 @@ qreal LineView::textWidth(int start, int end) const {
 void LineView::rebase(int start) {
     if (start == start_)
         return;
-    // What lies between the old start and the new one keeps its place on
-    // screen: the scroll moves by its width.
-    const int from = std::min(start, start_);
-    const int to = std::max(start, start_);
-    const qreal width = textWidth(from, to);
-    scroll_ += start < start_ ? width : -width;
+    // What is on screen keeps its place: the scroll moves by how far along
+    // the line one start lies from the other, in the layout that holds both.
+    const auto along = [this](int offset) { return this->along(layout().lineAt(0).cursorToX(layoutPosition(offset))); };
+    if (start > start_ && start <= end()) {
+        scroll_ -= along(start);
+        start_ = start;
+        invalidate();
+        return;
+    }
+    const int old = start_;
     start_ = start;
     end_ = std::max(end_, start);
     invalidate();
+    if (start > old)
+        scroll_ -= textWidth(old, start);
+    else
+        scroll_ += old <= end() ? along(old) : textWidth(start, old);
 }
 
 int LineView::offsetAtExtending(qreal x) {
@@ -382,8 +390,30 @@ void LineView::ensureCursorVisible() {
     }
     if (cursor > end_)
         invalidate();  // laid out anew as far as the caret
+    keepCaretInView();
+    if (end_ < size && layout().lineAt(0).naturalTextWidth() < scroll_ + width) {
+        // The stretch reaches as far on as the view now needs. Laid out that
+        // far, a stretch cut inside a run against the way the text reads
+        // places the run anew, which may move the caret: it is kept in view
+        // again.
+        invalidate();
+        keepCaretInView();
+    }
 
-    // Then the caret is kept in view as the toolkit's line edit keeps it
+    // A stretch that holds much text before the view starts again nearer it.
+    const int firstVisible = offsetAlong(scroll_);
+    if (firstVisible - start_ > 2 * kStretch) {
+        const int start = stretchEdgeAtOrBefore(firstVisible - kStretch / 2);
+        if (start > start_ && isStretchEdge(start))
+            rebase(start);
+    }
+}
+
+void LineView::keepCaretInView() {
+    const qreal width = width_;
+    const int cursor = editing_.cursor();
+    const int size = editing_.size();
+    // The caret is kept in view as the toolkit's line edit keeps it
     // (along the reading direction: left and right swap in a text that reads
     // from right to left): at the right edge when it goes out on the right,
     // at the left edge when it goes out on the left; and text that ends left
@@ -394,9 +424,10 @@ void LineView::ensureCursorVisible() {
         const bool wholeText = start_ == 0 && end_ == size;
         if (wholeText && used <= width) {
             // A text that fits starts at the left edge, or, reading from
-            // right to left, ends at the right one, a caret's width and a
-            // pixel in, where the toolkit's line edit aligns it.
-            scroll_ = rightToLeft_ ? -(caretWidth_ + 1) : 0;
+            // right to left, ends at the right one, where the toolkit's line
+            // edit aligns it: its width rounded, two pixels in.
+            const qreal natural = laidOut.lineAt(0).naturalTextWidth();
+            scroll_ = rightToLeft_ ? natural - qRound(natural) - 2 : 0;
             return;
         }
         const qreal left = cursorAlong();
@@ -406,14 +437,17 @@ void LineView::ensureCursorVisible() {
             const int composedEnd = *composed + static_cast<int>(editing_.composition().text.size());
             right = std::clamp(along(laidOut.lineAt(0).cursorToX(composedEnd)), left, left + width - caretWidth_);
         }
-        if (right - scroll_ + caretWidth_ > width)
+        if (rightToLeft_)
+            scroll_ = scrollFromTheRight(left, right);
+        else if (right - scroll_ + caretWidth_ > width)
             scroll_ = right - width + caretWidth_;
         else if (left - scroll_ < 0)
             scroll_ = left;
         else if (end_ == size && used - scroll_ < width)
             scroll_ = used - width;
         if (scroll_ >= 0 || start_ == 0 || end_ - start_ >= kLongestStretch || pass == 4) {
-            scroll_ = std::max(scroll_, qreal{0});
+            if (!rightToLeft_ || start_ > 0)
+                scroll_ = std::max(scroll_, qreal{0});
             break;
         }
         // The view reaches before the stretch: lay out text from further
@@ -426,16 +460,29 @@ void LineView::ensureCursorVisible() {
         }
         rebase(start);
     }
-    if (end_ < size && layout_.lineAt(0).naturalTextWidth() < scroll_ + width)
-        invalidate();  // the stretch reaches as far on as the view now needs
+}
 
-    // A stretch that holds much text before the view starts again nearer it.
-    const int firstVisible = offsetAlong(scroll_);
-    if (firstVisible - start_ > 2 * kStretch) {
-        const int start = stretchEdgeAtOrBefore(firstVisible - kStretch / 2);
-        if (start > start_ && isStretchEdge(start))
-            rebase(start);
-    }
+qreal LineView::scrollFromTheRight(qreal caret, qreal composedEnd) const {
+    // The toolkit's line edit keeps its caret in view by rules written from
+    // the left edge, in whole pixels, whichever way the text reads; here they
+    // are as they come out for a text that reads from right to left, on the
+    // layout's origin in the view: the caret a pixel in from the right edge
+    // when it goes out there, at the left edge when it (here, what is
+    // composed) goes out there, the text's start two pixels in from the
+    // right edge when it would leave room there, and its end at the left
+    // edge when it would leave room there.
+    const qreal natural = layout().lineAt(0).naturalTextWidth();
+    const int width = qRound(width_);
+    int origin = qRound(layoutX());
+    if (qRound(layoutXAlong(caret)) + origin >= width)
+        origin = width - 1 - qRound(layoutXAlong(caret));
+    else if (qRound(layoutXAlong(composedEnd)) + origin < 0)
+        origin = -qRound(layoutXAlong(composedEnd));
+    else if (start_ == 0 && qRound(natural) + 1 + origin < width)
+        origin = width - qRound(natural) - 2;
+    else if (end_ == editing_.size())
+        origin = std::min(origin, 0);
+    return origin - width_ + natural;  // the scroll that puts the layout there
 }
 
 void LineView::scrollTo(int offset) {

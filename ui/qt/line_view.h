@@ -109,6 +109,9 @@ private:
     [[nodiscard]] qreal layoutXAlong(qreal distance) const;
     [[nodiscard]] qreal cursorAlong() const;
     [[nodiscard]] int offsetAlong(qreal distance) const;
+    // Where the view scrolls to keep the caret, and what is composed up to
+    // `composedEnd`, in view in a text that reads from right to left.
+    [[nodiscard]] qreal scrollFromTheRight(qreal caret, qreal composedEnd) const;
     // A position next to `position`, going in `direction`, that follows a
     // space: where a run may be cut, if it must be.
     [[nodiscard]] int wordEdgeNear(int position, int direction) const;
@@ -124,6 +127,9 @@ private:
     // Takes in text before the stretch, keeping what is on screen where it
     // is. Returns by how much the scroll moved.
     qreal extendBack();
+    // Scrolls, laying out text from further back when the view reaches
+    // before the stretch, until the caret is in view.
+    void keepCaretInView();
     // Starts the stretch at least `width` pixels of text before `end`.
     void startStretchBefore(int end, qreal width);
     void invalidate() { valid_ = false; }

@@ -53,8 +53,10 @@ QString Fault(const Line& line) {
             && (text.at(edge).isLowSurrogate() || (JoiningLetter(text.at(edge - 1)) && JoiningLetter(text.at(edge)))))
             return QStringLiteral("the stretch is cut inside a character or a word at %1").arg(edge) + where;
     }
+    // In whole pixels, as the toolkit's line edit scrolls a text that reads
+    // from right to left: the caret within half a pixel of the view.
     const qreal x = view.cursorX();
-    if (x < 0 || x > kWidth)
+    if (x < -0.5 || x > kWidth + 0.5)
         return QStringLiteral("the caret is out of view at x %1").arg(x) + where;
     return {};
 }
