@@ -1,6 +1,5 @@
 #include "ui/qt/edit_box.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
@@ -12,9 +11,8 @@
 #include <QStyle>
 #include <QStyleHints>
 
-#include <algorithm>
-
 #include "ui/qt/text_codec.h"
+#include "ui/qt/text_items.h"
 
 namespace ui {
 
@@ -23,16 +21,6 @@ namespace {
 // Margins inside the frame, as the toolkit's own line edit keeps them.
 constexpr int kHorizontalMargin = 2;
 constexpr int kVerticalMargin = 1;
-// What an input method is told of the text around the caret.
-constexpr int kSurrounding = 256;
-
-class DesktopClipboard final : public Clipboard {
-public:
-    QString text(QClipboard::Mode mode) const override { return QGuiApplication::clipboard()->text(mode); }
-    void setText(const QString& text, QClipboard::Mode mode) override {
-        QGuiApplication::clipboard()->setText(text, mode);
-    }
-};
 
 }  // namespace
 
@@ -49,22 +37,6 @@ EditBox::EditBox(const QString& text, QWidget* parent) : QWidget(parent) {
 
 // ------------------------------------------------------------ operations
 
-void EditBox::setText(const QString& text, int cursor) {
-    finish(editing_.setText(text, cursor));
-}
-
-void EditBox::append(const QString& text) {
-    finish(editing_.append(text));
-}
-
-void EditBox::replace(int start, int end, const QString& text) {
-    start = std::clamp(start, 0, editing_.size());
-    end = std::clamp(end, start, editing_.size());
-    QString replaced = editing_.text();
-    replaced.replace(start, end - start, text);
-    finish(editing_.setText(replaced, start + static_cast<int>(text.size())));
-}
-
 std::string EditBox::bytes() const {
     return written_.Read(text(), [](const QString& shown) { return EncodeText(shown).toStdString(); });
 }
@@ -79,35 +51,6 @@ void EditBox::appendBytes(std::string_view bytes) {
     all += bytes;
     append(DecodeText(bytes));
     written_.Record(std::move(all), text());
-}
-
-void EditBox::setCursorPosition(int position) {
-    askToCommit();
-    finish(editing_.moveCursor(position, false));
-}
-
-void EditBox::setSelection(int start, int length) {
-    askToCommit();
-    finish(editing_.select(start, start + length));
-}
-
-void EditBox::selectAll() {
-    askToCommit();
-    finish(editing_.selectAll());
-}
-
-void EditBox::deselect() {
-    finish(editing_.deselect());
-}
-
-void EditBox::undo() {
-    askToCommit();
-    finish(editing_.undo());
-}
-
-void EditBox::redo() {
-    askToCommit();
-    finish(editing_.redo());
 }
 
 void EditBox::cut() {
@@ -150,41 +93,9 @@ void EditBox::finish(const LineChange& change) {
         QGuiApplication::inputMethod()->reset();
     if (QGuiApplication::focusObject() == (focusProxy() ? focusProxy() : this))
         QGuiApplication::inputMethod()->update(Qt::ImQueryAll);
-    notifyAccessibility(change);
+    NotifyAccessibility(this, change);
     if (change.offersSelection)
         offerPrimarySelection();
-}
-
-void EditBox::notifyAccessibility(const LineChange& change) {
-    if (!QAccessible::isActive())
-        return;
-    if (const std::optional<TextChange>& text = change.text) {
-        if (!text->removed.isEmpty() && !text->inserted.isEmpty()) {
-            QAccessibleTextUpdateEvent event(this, text->position, text->removed, text->inserted);
-            QAccessible::updateAccessibility(&event);
-        } else if (!text->removed.isEmpty()) {
-            QAccessibleTextRemoveEvent event(this, text->position, text->removed);
-            QAccessible::updateAccessibility(&event);
-        } else if (!text->inserted.isEmpty()) {
-            QAccessibleTextInsertEvent event(this, text->position, text->inserted);
-            QAccessible::updateAccessibility(&event);
-        }
-    }
-    if (change.selectionChanged()) {
-        // No selection is told as -1 to -1, as the toolkit's line edit tells it.
-        const bool any = hasSelectedText();
-        QAccessibleTextSelectionEvent event(this, any ? selectionStart() : -1, any ? selectionEnd() : -1);
-        event.setCursorPosition(cursorPosition());
-        QAccessible::updateAccessibility(&event);
-    }
-    // A caret that moves with a selection is told with the selection, as the
-    // toolkit's line edit tells it: a screen reader that heard it twice would
-    // speak twice, and one that follows the caret would take a Tab landing
-    // (a select-all) for a caret move and never name the box.
-    if (change.cursorMoved() && !change.hasSelection()) {
-        QAccessibleTextCursorEvent event(this, cursorPosition());
-        QAccessible::updateAccessibility(&event);
-    }
 }
 
 // ------------------------------------------------------------ where things are drawn
@@ -206,16 +117,13 @@ void EditBox::setFrame(bool frame) {
 }
 
 void EditBox::updateViewMetrics() {
+    // The line vertically centred in the contents, as the line edit puts it.
+    const QRect content = contentRect();
+    const int height = fontMetrics().height();
+    const QRect line(content.x(), content.y() + (content.height() - height + 1) / 2, content.width(), height);
     view_.setFont(font());
-    view_.setWidth(contentRect().width(), caretWidth());
-}
-
-int EditBox::caretWidth() const {
-    return style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
-}
-
-void EditBox::scrollTo(int offset) {
-    view_.scrollTo(offset);
+    view_.setPlace(line, style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
+    view_.ensureCursorVisible();
     update();
 }
 
@@ -225,30 +133,8 @@ QRect EditBox::contentRect() const {
     return contents.adjusted(kHorizontalMargin, kVerticalMargin, -kHorizontalMargin, -kVerticalMargin);
 }
 
-int EditBox::textTop() const {
-    const QRect content = contentRect();
-    return content.y() + (content.height() - fontMetrics().height() + 1) / 2;
-}
-
-QRect EditBox::cursorRect() const {
-    const int x = contentRect().x() + qRound(view_.cursorX());
-    return QRect(x - 1, textTop(), caretWidth() + 2, fontMetrics().height());
-}
-
-QRect EditBox::characterRect(int offset) const {
-    const auto span = view_.characterSpan(offset);
-    if (!span)
-        return {};
-    // Where the character is drawn, or would be were it scrolled into view.
-    const auto [left, right] = *span;
-    return QRect(contentRect().x() + qRound(left), textTop(), qRound(right - left), fontMetrics().height());
-}
-
 int EditBox::offsetAt(QPoint point) const {
-    const QRect content = contentRect();
-    if (!content.contains(point))
-        return -1;
-    return std::min(view_.offsetAt(point.x() - content.x()), editing_.size());
+    return contentRect().contains(point) ? view_.offsetAt(point.x()) : -1;
 }
 
 QSize EditBox::sizeHint() const {
@@ -266,29 +152,8 @@ void EditBox::paintEvent(QPaintEvent*) {
     const QStyleOptionFrame panel = frameOption();
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
 
-    const QRect content = contentRect();
-    painter.setClipRect(content);
-    const QTextLayout& layout = view_.layout();
-    QList<QTextLayout::FormatRange> selections;
-    // The selection shows only while the box has the focus, where the view
-    // draws it: after what is being composed when it follows the caret.
-    if (hasFocus() && hasSelectedText()) {
-        if (const auto span = view_.layoutSpan(selectionStart(), selectionEnd())) {
-            QTextLayout::FormatRange range;
-            range.start = span->first;
-            range.length = span->second - span->first;
-            range.format.setBackground(palette().brush(QPalette::Highlight));
-            range.format.setForeground(palette().brush(QPalette::HighlightedText));
-            selections.append(range);
-        }
-    }
-    painter.setPen(palette().color(QPalette::Text));
-    const QPointF origin(content.x() + view_.layoutX(), textTop());
-    layout.draw(&painter, origin, selections, content);
-    if (hasFocus() && caretShown_ && editing_.composition().cursorShown) {
-        if (const std::optional<int> at = view_.cursorLayoutPosition())
-            layout.drawCursor(&painter, origin, *at, caretWidth());
-    }
+    painter.setClipRect(contentRect());
+    view_.draw(painter, palette(), hasFocus(), caretShown_);
 }
 
 void EditBox::restartBlink() {
@@ -315,17 +180,13 @@ void EditBox::timerEvent(QTimerEvent* event) {
 
 void EditBox::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
         updateViewMetrics();
-        view_.ensureCursorVisible();
-        update();
-    }
 }
 
 void EditBox::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     updateViewMetrics();
-    view_.ensureCursorVisible();
 }
 
 // ------------------------------------------------------------ keyboard and input methods
@@ -358,11 +219,6 @@ void EditBox::inputMethodEvent(QInputMethodEvent* event) {
 }
 
 QVariant EditBox::inputMethodQuery(Qt::InputMethodQuery query) const {
-    // An input method is told of the text around the caret, not of all of it.
-    const QString& text = editing_.text();
-    const int cursor = cursorPosition();
-    const int from = std::max(0, cursor - kSurrounding);
-    const int to = std::min(editing_.size(), cursor + kSurrounding);
     switch (query) {
     case Qt::ImEnabled:
         return isEnabled();
@@ -371,32 +227,12 @@ QVariant EditBox::inputMethodQuery(Qt::InputMethodQuery query) const {
         return cursorRect();
     case Qt::ImFont:
         return font();
-    case Qt::ImCursorPosition:
-        return cursor - from;
-    case Qt::ImAnchorPosition:
-        return std::clamp(editing_.anchor(), from, to) - from;
-    case Qt::ImSurroundingText:
-        return text.mid(from, to - from);
-    case Qt::ImCurrentSelection: {
-        const int start = std::max(selectionStart(), from);
-        return text.mid(start, std::min(selectionEnd(), to) - start);
-    }
-    case Qt::ImAbsolutePosition:
-        return cursor;
-    case Qt::ImTextBeforeCursor:
-        return text.mid(from, cursor - from);
-    case Qt::ImTextAfterCursor:
-        return text.mid(cursor, to - cursor);
-    case Qt::ImMaximumTextLength:
-        return QVariant();
-    case Qt::ImHints:
-        return static_cast<int>(Qt::ImhNone);
-    case Qt::ImReadOnly:
-        return false;
     case Qt::ImInputItemClipRectangle:
         return contentRect();
-    default:
-        return QWidget::inputMethodQuery(query);
+    default: {
+        const QVariant answer = editing_.inputMethodQuery(query);
+        return answer.isValid() ? answer : QWidget::inputMethodQuery(query);
+    }
     }
 }
 
@@ -414,18 +250,11 @@ void EditBox::mousePressEvent(QMouseEvent* event) {
     }
     if (event->button() != Qt::LeftButton && event->button() != Qt::MiddleButton)
         return;
-    // Where the pointer is, counted as if what is being composed were the
-    // box's text already, as it is once committed; unless the method, asked
-    // to commit, dropped it.
-    const int sizeBefore = editing_.size();
-    const int cursorBefore = cursorPosition();
-    const int composed = static_cast<int>(editing_.composition().text.size());
-    int offset = view_.offsetAt(at.x() - contentRect().x());
+    // Where the pointer is once what is composed is committed, by the method
+    // or, after it, as the box lays it out now, by the box.
     askToCommit();
-    if (composed > 0 && !editing_.composing() && editing_.size() == sizeBefore && offset > cursorBefore)
-        offset = std::max(cursorBefore, offset - composed);
     selectingWords_.reset();
-    finish(editing_.moveCursor(offset, event->modifiers() & Qt::ShiftModifier));
+    finish(editing_.moveCursor(view_.offsetAt(at.x()), event->modifiers() & Qt::ShiftModifier));
     selecting_ = event->button() == Qt::LeftButton;
 }
 
@@ -434,7 +263,7 @@ void EditBox::mouseMoveEvent(QMouseEvent* event) {
         return;
     // Dragged past the edge where the text laid out begins, the view takes
     // in the text before it.
-    const int offset = view_.offsetAtExtending(event->position().x() - contentRect().x());
+    const int offset = view_.offsetAtExtending(qRound(event->position().x()));
     // After a double-click the selection grows by whole words.
     finish(selectingWords_ ? editing_.selectWordsTo(*selectingWords_, offset) : editing_.moveCursor(offset, true));
 }
@@ -455,7 +284,7 @@ void EditBox::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     const QPoint at = event->position().toPoint();
     askToCommit();
-    const LineChange change = editing_.selectWordAt(view_.offsetAt(at.x() - contentRect().x()));
+    const LineChange change = editing_.selectWordAt(view_.offsetAt(at.x()));
     selectingWords_ = std::pair{selectionStart(), selectionEnd()};
     finish(change);
     selecting_ = true;
@@ -466,30 +295,25 @@ void EditBox::mouseDoubleClickEvent(QMouseEvent* event) {
 void EditBox::contextMenuEvent(QContextMenuEvent* event) {
     // The toolkit's own edit menu, in its own words, so that its Chinese
     // catalogue names the items.
-    const auto caption = [](const char* source, QKeySequence::StandardKey key) {
-        QString words = QCoreApplication::translate("QLineEdit", source);
-        const QKeySequence shortcut(key);
-        if (!shortcut.isEmpty())
-            words += QLatin1Char('\t') + shortcut.toString(QKeySequence::NativeText);
-        return words;
-    };
     askToCommit();
     finish(editing_.commitComposition());
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(caption("&Undo", QKeySequence::Undo), this, &EditBox::undo)->setEnabled(isUndoAvailable());
-    menu->addAction(caption("&Redo", QKeySequence::Redo), this, &EditBox::redo)->setEnabled(isRedoAvailable());
+    const auto add = [this, menu](const char* source, QKeySequence::StandardKey key, bool enabled, auto slot) {
+        QString words = QCoreApplication::translate("QLineEdit", source);
+        if (const QKeySequence shortcut(key); !shortcut.isEmpty())
+            words += QLatin1Char('\t') + shortcut.toString(QKeySequence::NativeText);
+        menu->addAction(words, this, slot)->setEnabled(enabled);
+    };
+    add("&Undo", QKeySequence::Undo, isUndoAvailable(), &EditBox::undo);
+    add("&Redo", QKeySequence::Redo, isRedoAvailable(), &EditBox::redo);
     menu->addSeparator();
-    menu->addAction(caption("Cu&t", QKeySequence::Cut), this, &EditBox::cut)->setEnabled(hasSelectedText());
-    menu->addAction(caption("&Copy", QKeySequence::Copy), this, &EditBox::copy)->setEnabled(hasSelectedText());
-    menu->addAction(caption("&Paste", QKeySequence::Paste), this, &EditBox::paste)
-        ->setEnabled(!QGuiApplication::clipboard()->text(QClipboard::Clipboard).isEmpty());
-    menu->addAction(QCoreApplication::translate("QLineEdit", "Delete"), this, [this] {
-        finish(editing_.deleteSelection());
-    })->setEnabled(hasSelectedText());
+    add("Cu&t", QKeySequence::Cut, hasSelectedText(), &EditBox::cut);
+    add("&Copy", QKeySequence::Copy, hasSelectedText(), &EditBox::copy);
+    add("&Paste", QKeySequence::Paste, !QGuiApplication::clipboard()->text().isEmpty(), &EditBox::paste);
+    add("Delete", QKeySequence::UnknownKey, hasSelectedText(), [this] { finish(editing_.deleteSelection()); });
     menu->addSeparator();
-    menu->addAction(caption("Select All", QKeySequence::SelectAll), this, &EditBox::selectAll)
-        ->setEnabled(!text().isEmpty() && !editing_.allSelected());
+    add("Select All", QKeySequence::SelectAll, !text().isEmpty() && !editing_.allSelected(), &EditBox::selectAll);
     menu->popup(event->globalPos());
 }
 

@@ -37,26 +37,35 @@ public:
     [[nodiscard]] const QString& text() const { return editing_.text(); }
     // Replaces the whole text; the caret goes to `cursor` (the start unless
     // told), nothing is selected, and the undo history is cleared.
-    void setText(const QString& text, int cursor = 0);
+    void setText(const QString& text, int cursor = 0) { finish(editing_.setText(text, cursor)); }
     // Adds text at the end, with the caret moved there and in view. Not
     // recorded for undo: like replacing the whole text, it clears the history.
-    void append(const QString& text);
+    void append(const QString& text) { finish(editing_.append(text)); }
     // Replaces text[start, end) as a screen reader does, with the caret after
     // what was put in. As when the whole text is set, it is not undone: the
     // toolkit's line edit and the Windows program's edit control take such a
     // text as set, not typed.
-    void replace(int start, int end, const QString& text);
+    void replace(int start, int end, const QString& text) { finish(editing_.setSpan(start, end, text)); }
 
     [[nodiscard]] int cursorPosition() const { return editing_.cursor(); }
-    void setCursorPosition(int position);
+    void setCursorPosition(int position) {
+        askToCommit();
+        finish(editing_.moveCursor(position, false));
+    }
     [[nodiscard]] bool hasSelectedText() const { return editing_.hasSelection(); }
     [[nodiscard]] QString selectedText() const { return editing_.selectedText(); }
     [[nodiscard]] int selectionStart() const { return editing_.selectionStart(); }
     [[nodiscard]] int selectionEnd() const { return editing_.selectionEnd(); }
     // Selects `length` characters from `start`; the caret ends at the far end.
-    void setSelection(int start, int length);
-    void selectAll();
-    void deselect();
+    void setSelection(int start, int length) {
+        askToCommit();
+        finish(editing_.select(start, start + length));
+    }
+    void selectAll() {
+        askToCommit();
+        finish(editing_.selectAll());
+    }
+    void deselect() { finish(editing_.deselect()); }
 
     // The text as the program writes and reads it, in GBK bytes, read back
     // byte for byte while the box still shows what was written.
@@ -64,8 +73,14 @@ public:
     void setBytes(std::string bytes);  // the caret at the start
     void appendBytes(std::string_view bytes);
 
-    void undo();
-    void redo();
+    void undo() {
+        askToCommit();
+        finish(editing_.undo());
+    }
+    void redo() {
+        askToCommit();
+        finish(editing_.redo());
+    }
     [[nodiscard]] bool isUndoAvailable() const { return editing_.isUndoAvailable(); }
     [[nodiscard]] bool isRedoAvailable() const { return editing_.isRedoAvailable(); }
     [[nodiscard]] qsizetype undoHistorySize() const { return editing_.historySize(); }
@@ -85,11 +100,14 @@ public:
     // `offset` (where it would be drawn when it is scrolled out of view;
     // empty beyond the stretch laid out around the caret), and the offset
     // under a point (-1 where the point is outside the text in view).
-    [[nodiscard]] QRect cursorRect() const;
-    [[nodiscard]] QRect characterRect(int offset) const;
+    [[nodiscard]] QRect cursorRect() const { return view_.cursorRect(); }
+    [[nodiscard]] QRect characterRect(int offset) const { return view_.characterRect(offset); }
     [[nodiscard]] int offsetAt(QPoint point) const;
     // Scrolls so that the character at `offset` comes into view.
-    void scrollTo(int offset);
+    void scrollTo(int offset) {
+        view_.scrollTo(offset);
+        update();
+    }
 
     // The stretch of text laid out, [start, end): what is in view lies in it.
     [[nodiscard]] int laidOutStart() const { return view_.start(); }
@@ -120,7 +138,6 @@ private:
     // caret and is painted again, and the input method and assistive
     // technology hear what changed.
     void finish(const LineChange& change);
-    void notifyAccessibility(const LineChange& change);
     // Before the caret moves, the input method is asked to commit what it
     // composes; what it leaves, the operation that follows commits.
     void askToCommit() const;
@@ -130,9 +147,8 @@ private:
 
     [[nodiscard]] QStyleOptionFrame frameOption() const;
     [[nodiscard]] QRect contentRect() const;
-    [[nodiscard]] int textTop() const;
-    [[nodiscard]] int caretWidth() const;
-    // Tells the view the font and the widths it lays out and scrolls for.
+    // Tells the view the font and where the line goes, and keeps the caret
+    // in view there.
     void updateViewMetrics();
     void restartBlink();
 

@@ -1,5 +1,6 @@
 #include "ui/qt/line_editing.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QTextCharFormat>
 
@@ -12,6 +13,8 @@ namespace {
 // Text examined around a position to move by characters or words; made four
 // times longer until the move ends inside it.
 constexpr int kWindow = 256;
+// What an input method is told of the text around the caret.
+constexpr int kSurrounding = 256;
 
 // Moves from `position` with the toolkit's rule for `mode` in a layout of
 // the text around it (nothing is laid out or shaped for it), in a window that
@@ -93,6 +96,14 @@ std::pair<int, int> SpanAround(const QString& text, int position, int before, in
     if (to < size && text.at(to).isLowSurrogate())
         ++to;
     return {from, to};
+}
+
+QString DesktopClipboard::text(QClipboard::Mode mode) const {
+    return QGuiApplication::clipboard()->text(mode);
+}
+
+void DesktopClipboard::setText(const QString& text, QClipboard::Mode mode) {
+    QGuiApplication::clipboard()->setText(text, mode);
 }
 
 bool LineChange::selectionChanged() const {
@@ -338,6 +349,17 @@ LineChange LineEditing::append(const QString& text) {
     cursor_ = anchor_ = size();
     clearHistory();
     return end();
+}
+
+LineChange LineEditing::setSpan(int start, int end, const QString& text) {
+    begin();
+    composition_ = {};
+    start = clamp(start);
+    end = std::clamp(end, start, size());
+    replaceText(start, end, text);
+    cursor_ = anchor_ = start + static_cast<int>(text.size());
+    clearHistory();
+    return this->end();
 }
 
 LineChange LineEditing::moveCursor(int position, bool keepAnchor) {
@@ -631,6 +653,35 @@ LineChange LineEditing::commitComposition() {
     begin();
     endComposition();
     return end();
+}
+
+QVariant LineEditing::inputMethodQuery(Qt::InputMethodQuery query) const {
+    const int from = std::max(0, cursor_ - kSurrounding);
+    const int to = std::min(size(), cursor_ + kSurrounding);
+    switch (query) {
+    case Qt::ImCursorPosition:
+        return cursor_ - from;
+    case Qt::ImAnchorPosition:
+        return std::clamp(anchor_, from, to) - from;
+    case Qt::ImSurroundingText:
+        return text_.mid(from, to - from);
+    case Qt::ImCurrentSelection: {
+        const int start = std::max(selectionStart(), from);
+        return text_.mid(start, std::min(selectionEnd(), to) - start);
+    }
+    case Qt::ImAbsolutePosition:
+        return cursor_;
+    case Qt::ImTextBeforeCursor:
+        return text_.mid(from, cursor_ - from);
+    case Qt::ImTextAfterCursor:
+        return text_.mid(cursor_, to - cursor_);
+    case Qt::ImHints:
+        return static_cast<int>(Qt::ImhNone);
+    case Qt::ImReadOnly:
+        return false;
+    default:
+        return {};
+    }
 }
 
 // ------------------------------------------------------------ characters and words

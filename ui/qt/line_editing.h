@@ -123,6 +123,12 @@ protected:
     ~Clipboard() = default;
 };
 
+class DesktopClipboard final : public Clipboard {
+public:
+    [[nodiscard]] QString text(QClipboard::Mode mode) const override;
+    void setText(const QString& text, QClipboard::Mode mode) override;
+};
+
 class KeyBindings;
 
 class LineEditing {
@@ -151,6 +157,10 @@ public:
     [[nodiscard]] LineChange setText(const QString& text, int cursor);
     // Adds text at the end with the caret after it. Not undoable either.
     [[nodiscard]] LineChange append(const QString& text);
+    // Sets text[start, end) to `text`, as a screen reader sets text, with the
+    // caret after it. Not undoable either, as the toolkit's line edit and the
+    // Windows program's edit control take such a text as set, not typed.
+    [[nodiscard]] LineChange setSpan(int start, int end, const QString& text);
 
     // The caret and the selection. Each ends a composition first, keeping
     // what was composed where it was typed.
@@ -191,6 +201,10 @@ public:
     // Ends a composition the input method did not commit: what was composed
     // stays where it was typed.
     [[nodiscard]] LineChange commitComposition();
+    // The answer to an input method's question about the text: the text
+    // around the caret, not all of it, with the caret, the anchor and the
+    // selection in it. Nothing for a question about the widget (its place, its font).
+    [[nodiscard]] QVariant inputMethodQuery(Qt::InputMethodQuery query) const;
 
     // Where the caret goes by one character (a whole grapheme: a letter with
     // its marks, an emoji) and by one word, as the toolkit's own line edit

@@ -1,5 +1,7 @@
 #include "ui/qt/line_view.h"
 
+#include <QPainter>
+#include <QPalette>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -39,10 +41,43 @@ void LineView::setFont(const QFont& font) {
     invalidate();
 }
 
-void LineView::setWidth(qreal width, qreal caretWidth) {
-    width_ = width;
+void LineView::setPlace(const QRect& place, int caretWidth) {
+    place_ = place;
+    width_ = place.width();
     caretWidth_ = caretWidth;
     invalidate();
+}
+
+void LineView::draw(QPainter& painter, const QPalette& palette, bool focused, bool caretShown) const {
+    const QTextLayout& laidOut = layout();
+    QList<QTextLayout::FormatRange> selections;
+    // The selection shows only while the box has the focus, where it is
+    // drawn: after what is being composed when it follows the caret.
+    if (const auto span = layoutSpan(editing_.selectionStart(), editing_.selectionEnd()); focused && span) {
+        QTextLayout::FormatRange range{span->first, span->second - span->first, {}};
+        range.format.setBackground(palette.brush(QPalette::Highlight));
+        range.format.setForeground(palette.brush(QPalette::HighlightedText));
+        selections.append(range);
+    }
+    painter.setPen(palette.color(QPalette::Text));
+    const QPointF origin(place_.x() + layoutX(), place_.y());
+    laidOut.draw(&painter, origin, selections, place_);
+    if (focused && caretShown && editing_.composition().cursorShown) {
+        if (const std::optional<int> at = cursorLayoutPosition())
+            laidOut.drawCursor(&painter, origin, *at, caretWidth_);
+    }
+}
+
+QRect LineView::cursorRect() const {
+    return QRect(place_.x() + qRound(cursorX()) - 1, place_.y(), caretWidth_ + 2, place_.height());
+}
+
+QRect LineView::characterRect(int offset) const {
+    const auto span = characterSpan(offset);
+    if (!span)
+        return {};
+    const auto [left, right] = *span;
+    return QRect(place_.x() + qRound(left), place_.y(), qRound(right - left), place_.height());
 }
 
 void LineView::follow(const LineChange& change) {
@@ -253,10 +288,10 @@ void LineView::rebase(int start) {
         scroll_ += old <= end() ? along(old) : textWidth(start, old);
 }
 
-int LineView::offsetAtExtending(qreal x) {
+int LineView::offsetAtExtending(int x) {
     // Past the leading edge, beyond the text laid out: take in the text
     // before, which keeps what is on screen where it is.
-    if (along(x - layoutX()) < 0 && start_ > 0)
+    if (along(x - place_.x() - layoutX()) < 0 && start_ > 0)
         extendBack();
     return offsetAt(x);
 }
@@ -352,8 +387,9 @@ int LineView::offsetAlong(qreal distance) const {
     return start_ + layout().lineAt(0).xToCursor(layoutXAlong(distance), QTextLine::CursorBetweenCharacters);
 }
 
-int LineView::offsetAt(qreal x) const {
-    return start_ + layout().lineAt(0).xToCursor(x - layoutX(), QTextLine::CursorBetweenCharacters);
+int LineView::offsetAt(int x) const {
+    const int offset = layout().lineAt(0).xToCursor(x - place_.x() - layoutX(), QTextLine::CursorBetweenCharacters);
+    return std::min(start_ + offset, editing_.size());
 }
 
 std::optional<std::pair<qreal, qreal>> LineView::characterSpan(int offset) const {

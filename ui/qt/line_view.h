@@ -3,8 +3,10 @@
 // Only the stretch is laid out, so whatever the line holds, a key press, a
 // caret blink or a screen reader's request lays out at most the longest
 // stretch. It reads the text, the caret and what an input method composes
-// from the editing state, and knows nothing of the widget that draws it: the
-// box tells it its font, its width and its caret's width.
+// from the editing state, and draws them, with the selection and the caret,
+// as the toolkit's line control draws for its line edit; it knows nothing of
+// the widget it draws in: the box tells it its font, where in the widget the
+// line goes and how wide the caret is.
 //
 // A text reads from left to right or, when its first letter of a strong
 // direction is Hebrew or Arabic, from right to left, and is laid out and
@@ -17,6 +19,7 @@
 #pragma once
 
 #include <QFont>
+#include <QRect>
 #include <QString>
 #include <QTextLayout>
 #include <QTextOption>
@@ -42,9 +45,14 @@ public:
 
     explicit LineView(const LineEditing& editing);
 
-    // What the line is drawn with, and how wide the view and the caret are.
+    // What the line is drawn with, where in the widget (the rectangle of
+    // the view, as high as a line of the font), and how wide the caret is.
     void setFont(const QFont& font);
-    void setWidth(qreal width, qreal caretWidth);
+    void setPlace(const QRect& place, int caretWidth);
+
+    // Draws the line, the selection (while `focused`) and the caret (while
+    // also `caretShown`, and the input method's caret shows) in the view.
+    void draw(QPainter& painter, const QPalette& palette, bool focused, bool caretShown) const;
 
     // The stretch follows a change of the editing state, and the view keeps
     // the caret, and what is composed at it, in view: as the toolkit's line
@@ -82,14 +90,20 @@ public:
     [[nodiscard]] std::optional<std::pair<int, int>> layoutSpan(int from, int to) const;
 
     // Places in the view, in pixels from its left edge: the caret (after the
-    // composed text's own caret while there is some), the offset of the text
-    // at x (with extending, a point before the stretch's leading edge takes
-    // in the text before it, for a drag past that edge), and the left and
-    // right edges of the character at `offset`, nothing beyond the stretch.
+    // composed text's own caret while there is some), and the left and right
+    // edges of the character at `offset`, nothing beyond the stretch.
     [[nodiscard]] qreal cursorX() const;
-    [[nodiscard]] int offsetAt(qreal x) const;
-    [[nodiscard]] int offsetAtExtending(qreal x);
     [[nodiscard]] std::optional<std::pair<qreal, qreal>> characterSpan(int offset) const;
+    // The same in the widget: the caret's rectangle, and the rectangle of the
+    // character at `offset` (where it would be drawn when it is scrolled out
+    // of view; empty beyond the stretch).
+    [[nodiscard]] QRect cursorRect() const;
+    [[nodiscard]] QRect characterRect(int offset) const;
+    // The offset of the text at x in the widget; with extending, a point
+    // before the stretch's leading edge takes in the text before it, for a
+    // drag past that edge.
+    [[nodiscard]] int offsetAt(int x) const;
+    [[nodiscard]] int offsetAtExtending(int x);
 
     // Whether a stretch may begin or end at `position`: not inside a
     // grapheme, and not inside a run against the way the text reads, where
@@ -136,8 +150,9 @@ private:
 
     const LineEditing& editing_;
     QFont font_;
+    QRect place_;
     qreal width_ = 0;
-    qreal caretWidth_ = 1;
+    int caretWidth_ = 1;
     bool rightToLeft_ = false;  // the way the text read when it was last laid out
 
     // The stretch laid out starts at start_; the view shows it from scroll_

@@ -12,7 +12,7 @@ using namespace ui;
 
 namespace {
 
-constexpr qreal kWidth = 300;
+constexpr int kWidth = 300;
 
 bool JoiningLetter(QChar c) {
     return c.script() == QChar::Script_Arabic && c.isLetter();
@@ -23,7 +23,7 @@ bool JoiningLetter(QChar c) {
 struct Line {
     Line(const QString& text, int cursor) : view(editing) {
         view.setFont(QFont());
-        view.setWidth(kWidth, 1);
+        view.setPlace(QRect(0, 0, kWidth, 20), 1);
         view.follow(editing.setText(text, cursor));
     }
     void moveTo(int cursor) { view.follow(editing.moveCursor(cursor, false)); }
