@@ -165,9 +165,12 @@ LineChange LineEditing::end() {
     change.anchorAfter = anchor_;
     change.composition = !(pending_.composition == composition_);
     change.compositionTakenOver = pending_.takenOver;
+    // What one edit put in is that edit's own text, shared rather than copied
+    // out of the text again: a paste of a megabyte is not copied twice.
     if (pending_.changed)
         change.text = TextChange{pending_.from, std::move(pending_.removed),
-                                 text_.mid(pending_.from, pending_.to - pending_.from)};
+                                 pending_.edits == 1 ? pending_.inserted
+                                                     : text_.mid(pending_.from, pending_.to - pending_.from)};
     pending_ = Pending{};
     return change;
 }
@@ -182,9 +185,14 @@ void LineEditing::replaceText(int start, int end, const QString& text) {
         p.to = start;
         p.removed.clear();
     }
+    p.inserted = text;
+    ++p.edits;
     const int from = std::min(p.from, start);
     const int to = std::max(p.to, end);
-    p.removed = text_.mid(from, p.from - from) + p.removed + text_.mid(p.to, to - p.to);
+    if (from < p.from)
+        p.removed.prepend(text_.mid(from, p.from - from));
+    if (to > p.to)
+        p.removed.append(text_.mid(p.to, to - p.to));
     p.from = from;
     p.to = to - (end - start) + static_cast<int>(text.size());
 
@@ -363,9 +371,7 @@ LineChange LineEditing::setSpan(int start, int end, const QString& text) {
 }
 
 LineChange LineEditing::moveCursor(int position, bool keepAnchor) {
-    begin();
-    moveTo(position, keepAnchor);
-    return end();
+    return apply({keepAnchor ? KeyEdit::Action::SelectTo : KeyEdit::Action::MoveTo, position});
 }
 
 LineChange LineEditing::select(int anchor, int cursor) {
@@ -377,9 +383,7 @@ LineChange LineEditing::select(int anchor, int cursor) {
 }
 
 LineChange LineEditing::selectAll() {
-    begin();
-    selectEverything();
-    return end();
+    return apply({KeyEdit::Action::SelectAll});
 }
 
 void LineEditing::selectEverything() {
@@ -419,9 +423,7 @@ LineChange LineEditing::selectWordsTo(std::pair<int, int> word, int position) {
 }
 
 LineChange LineEditing::paste(const QString& text) {
-    begin();
-    pasteText(text);
-    return end();
+    return apply({KeyEdit::Action::Paste, 0, text});
 }
 
 LineChange LineEditing::pasteAtCaret(const QString& text) {
@@ -529,15 +531,11 @@ std::optional<LineChange> LineEditing::press(const QKeyEvent& key, const KeyBind
 // ------------------------------------------------------------ undo
 
 LineChange LineEditing::undo() {
-    begin();
-    undoStep();
-    return end();
+    return apply({KeyEdit::Action::Undo});
 }
 
 LineChange LineEditing::redo() {
-    begin();
-    redoStep();
-    return end();
+    return apply({KeyEdit::Action::Redo});
 }
 
 void LineEditing::undoStep() {
@@ -729,8 +727,9 @@ std::pair<int, int> LineEditing::wordAt(int position) const {
 // ---------------------------------------------------------------- keys
 
 KeyBindings KeyBindings::Desktop() {
-    // Only X11's family binds a key to deleting to the end of the line.
-    const bool x11 = !QKeySequence::keyBindings(QKeySequence::DeleteEndOfLine).isEmpty();
+    // Only X11's family binds a key to deleting to the end of the line. The
+    // desktop's theme is the program's for its whole run.
+    static const bool x11 = !QKeySequence::keyBindings(QKeySequence::DeleteEndOfLine).isEmpty();
     return KeyBindings(x11 ? Scheme::X11 : Scheme::Windows);
 }
 
@@ -801,6 +800,20 @@ KeyEdit EditForKey(const QKeyEvent& key, const LineEditing& editing, const KeyBi
         return {Action::Cut};
     if (is(Key::DeleteEndOfLine))
         return {Action::CutToEnd};
+    if (const bool next = is(Key::MoveToNextChar); next || is(Key::MoveToPreviousChar)) {
+        // A selection ends at its end or start, as Right or Left say, with
+        // X11's keys; with Windows' it goes and the caret moves on from
+        // where it was.
+        if (editing.hasSelection() && bindings.scheme() != KeyBindings::Scheme::Windows)
+            return to(Action::MoveTo, next ? editing.selectionEnd() : editing.selectionStart());
+        return to(Action::MoveTo, byCharacter(next));
+    }
+    if (const bool next = is(Key::SelectNextChar); next || is(Key::SelectPreviousChar))
+        return to(Action::SelectTo, byCharacter(next));
+    if (const bool next = is(Key::MoveToNextWord); next || is(Key::MoveToPreviousWord))
+        return to(Action::MoveTo, byWord(next));
+    if (const bool next = is(Key::SelectNextWord); next || is(Key::SelectPreviousWord))
+        return to(Action::SelectTo, byWord(next));
     // The line edit binds Home and End alone; the box their Ctrl forms too.
     if (isAny({Key::MoveToStartOfLine, Key::MoveToStartOfBlock, Key::MoveToStartOfDocument}))
         return to(Action::MoveTo, 0);
@@ -810,21 +823,6 @@ KeyEdit EditForKey(const QKeyEvent& key, const LineEditing& editing, const KeyBi
         return to(Action::SelectTo, 0);
     if (isAny({Key::SelectEndOfLine, Key::SelectEndOfBlock, Key::SelectEndOfDocument}))
         return to(Action::SelectTo, size);
-    if (is(Key::MoveToNextChar) || is(Key::MoveToPreviousChar)) {
-        // A selection ends at its end or start, as Right or Left say, with
-        // X11's keys; with Windows' it goes and the caret moves on from
-        // where it was.
-        const bool next = is(Key::MoveToNextChar);
-        if (editing.hasSelection() && bindings.scheme() != KeyBindings::Scheme::Windows)
-            return to(Action::MoveTo, next ? editing.selectionEnd() : editing.selectionStart());
-        return to(Action::MoveTo, byCharacter(next));
-    }
-    if (is(Key::SelectNextChar) || is(Key::SelectPreviousChar))
-        return to(Action::SelectTo, byCharacter(is(Key::SelectNextChar)));
-    if (is(Key::MoveToNextWord) || is(Key::MoveToPreviousWord))
-        return to(Action::MoveTo, byWord(is(Key::MoveToNextWord)));
-    if (is(Key::SelectNextWord) || is(Key::SelectPreviousWord))
-        return to(Action::SelectTo, byWord(is(Key::SelectNextWord)));
     if (is(Key::Delete))
         return {Action::Delete};
     if (is(Key::DeleteEndOfWord))

@@ -286,6 +286,8 @@ private:
         int from = 0;
         int to = 0;
         QString removed;
+        int edits = 0;
+        QString inserted;  // by the last edit
         bool takenOver = false;
     } pending_;
 };

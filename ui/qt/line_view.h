@@ -64,37 +64,17 @@ public:
     // Scrolls so that the character at `offset` comes into view.
     void scrollTo(int offset);
 
-    // The layout of text[start(), end()), laid out on first use after a
-    // change, far enough to fill the view from where it is scrolled to.
-    [[nodiscard]] const QTextLayout& layout() const;
+    // The stretch laid out, [start, end): what is in view lies in it.
     [[nodiscard]] int start() const { return start_; }
     [[nodiscard]] int end() const;
     // How many pixels of the stretch are scrolled out at its leading edge;
     // below 0 where the view leaves room before it (a right-aligned text).
     [[nodiscard]] qreal scroll() const { return scroll_; }
-    // Where the layout is drawn: the x of its left edge in the view.
-    [[nodiscard]] qreal layoutX() const;
-    // The position in the layout of an offset of the text.
-    [[nodiscard]] int layoutPosition(int offset) const { return offset - start_; }
 
-    // Where in the layout what is composed is drawn: at the caret, when the
-    // caret lies in the stretch; nothing when there is none, or when the
-    // view shows text away from the caret.
-    [[nodiscard]] std::optional<int> preeditLayoutPosition() const;
-    // The caret's position in the layout, at the composed text's own caret
-    // while there is some drawn; nothing when the caret is outside the stretch.
-    [[nodiscard]] std::optional<int> cursorLayoutPosition() const;
-    // Where text[from, to) is drawn in the layout, as far as the stretch
-    // holds it, [start, end): what follows the caret is drawn after what is
-    // composed there. Nothing when none of it is laid out.
-    [[nodiscard]] std::optional<std::pair<int, int>> layoutSpan(int from, int to) const;
-
-    // Places in the view, in pixels from its left edge: the caret (after the
-    // composed text's own caret while there is some), and the left and right
-    // edges of the character at `offset`, nothing beyond the stretch.
+    // The caret's place in the view, in pixels from its left edge, after the
+    // composed text's own caret while there is some.
     [[nodiscard]] qreal cursorX() const;
-    [[nodiscard]] std::optional<std::pair<qreal, qreal>> characterSpan(int offset) const;
-    // The same in the widget: the caret's rectangle, and the rectangle of the
+    // In the widget: the caret's rectangle, and the rectangle of the
     // character at `offset` (where it would be drawn when it is scrolled out
     // of view; empty beyond the stretch).
     [[nodiscard]] QRect cursorRect() const;
@@ -116,6 +96,27 @@ public:
     [[nodiscard]] int stretchEdgeWithin(int from, int to) const;
 
 private:
+    // The layout of text[start(), end()), laid out on first use after a
+    // change, far enough to fill the view from where it is scrolled to.
+    [[nodiscard]] const QTextLayout& layout() const;
+    // Where the layout is drawn: the x of its left edge in the view.
+    [[nodiscard]] qreal layoutX() const;
+    // The position in the layout of an offset of the text.
+    [[nodiscard]] int layoutPosition(int offset) const { return offset - start_; }
+    // Where in the layout what is composed is drawn: at the caret, when the
+    // caret lies in the stretch; nothing when there is none, or when the
+    // view shows text away from the caret.
+    [[nodiscard]] std::optional<int> preeditLayoutPosition() const;
+    // The caret's position in the layout, at the composed text's own caret
+    // while there is some drawn; nothing when the caret is outside the stretch.
+    [[nodiscard]] std::optional<int> cursorLayoutPosition() const;
+    // Where text[from, to) is drawn in the layout, as far as the stretch
+    // holds it, [start, end): what follows the caret is drawn after what is
+    // composed there. Nothing when none of it is laid out.
+    [[nodiscard]] std::optional<std::pair<int, int>> layoutSpan(int from, int to) const;
+    // The left and right edges in the view of the character at `offset`,
+    // nothing beyond the stretch.
+    [[nodiscard]] std::optional<std::pair<qreal, qreal>> characterSpan(int offset) const;
     [[nodiscard]] QTextOption lineOption() const;
     // Distances along the reading direction from the stretch's leading edge,
     // from and to x in the layout.
