@@ -449,11 +449,8 @@ void LineView::keepCaretInView() {
     const qreal width = width_;
     const int cursor = editing_.cursor();
     const int size = editing_.size();
-    // The caret is kept in view as the toolkit's line edit keeps it
-    // (along the reading direction: left and right swap in a text that reads
-    // from right to left): at the right edge when it goes out on the right,
-    // at the left edge when it goes out on the left; and text that ends left
-    // of the right edge comes back into view from the left.
+    // The caret is kept in view as the toolkit's line edit keeps it; where
+    // the view would reach before the stretch, the stretch takes in more.
     for (int pass = 0;; ++pass) {
         const QTextLayout& laidOut = layout();
         const qreal used = laidOut.lineAt(0).naturalTextWidth() + caretWidth_;
@@ -473,16 +470,9 @@ void LineView::keepCaretInView() {
             const int composedEnd = *composed + static_cast<int>(editing_.composition().text.size());
             right = std::clamp(along(laidOut.lineAt(0).cursorToX(composedEnd)), left, left + width - caretWidth_);
         }
-        if (rightToLeft_)
-            scroll_ = scrollFromTheRight(left, right);
-        else if (right - scroll_ + caretWidth_ > width)
-            scroll_ = right - width + caretWidth_;
-        else if (left - scroll_ < 0)
-            scroll_ = left;
-        else if (end_ == size && used - scroll_ < width)
-            scroll_ = used - width;
+        scroll_ = scrollAsTheLineEdit(left, right);
         if (scroll_ >= 0 || start_ == 0 || end_ - start_ >= kLongestStretch || pass == 4) {
-            if (!rightToLeft_ || start_ > 0)
+            if (start_ > 0)
                 scroll_ = std::max(scroll_, qreal{0});
             break;
         }
@@ -498,27 +488,35 @@ void LineView::keepCaretInView() {
     }
 }
 
-qreal LineView::scrollFromTheRight(qreal caret, qreal composedEnd) const {
+qreal LineView::scrollAsTheLineEdit(qreal caret, qreal composedEnd) const {
     // The toolkit's line edit keeps its caret in view by rules written from
-    // the left edge, in whole pixels, whichever way the text reads; here they
-    // are as they come out for a text that reads from right to left, on the
-    // layout's origin in the view: the caret a pixel in from the right edge
-    // when it goes out there, at the left edge when it (here, what is
-    // composed) goes out there, the text's start two pixels in from the
-    // right edge when it would leave room there, and its end at the left
-    // edge when it would leave room there.
+    // the left edge in whole pixels, whichever way the text reads; here they
+    // are on the layout's origin in the view: the caret a pixel in from the
+    // right edge when it goes out there, at the left edge when it goes out
+    // there (what is composed too, on the side it goes on to), the text's
+    // right end two pixels in from the right edge when it would leave room
+    // there, and its left end at the left edge when it would leave room there.
     const qreal natural = layout().lineAt(0).naturalTextWidth();
     const int width = qRound(width_);
+    const int atCaret = qRound(layoutXAlong(caret));
+    const int atComposedEnd = qRound(layoutXAlong(composedEnd));
+    const int rightmost = rightToLeft_ ? atCaret : atComposedEnd;
+    const int leftmost = rightToLeft_ ? atComposedEnd : atCaret;
+    // The ends of the line in view are the text's own where the stretch
+    // reaches them.
+    const bool rightEndIsTheText = rightToLeft_ ? start_ == 0 : end_ == editing_.size();
+    const bool leftEndIsTheText = rightToLeft_ ? end_ == editing_.size() : start_ == 0;
     int origin = qRound(layoutX());
-    if (qRound(layoutXAlong(caret)) + origin >= width)
-        origin = width - 1 - qRound(layoutXAlong(caret));
-    else if (qRound(layoutXAlong(composedEnd)) + origin < 0)
-        origin = -qRound(layoutXAlong(composedEnd));
-    else if (start_ == 0 && qRound(natural) + 1 + origin < width)
+    if (rightmost + origin >= width)
+        origin = width - 1 - rightmost;
+    else if (leftmost + origin < 0)
+        origin = -leftmost;
+    else if (rightEndIsTheText && qRound(natural) + 1 + origin < width)
         origin = width - qRound(natural) - 2;
-    else if (end_ == editing_.size())
+    else if (leftEndIsTheText)
         origin = std::min(origin, 0);
-    return origin - width_ + natural;  // the scroll that puts the layout there
+    // The scroll that puts the layout there.
+    return rightToLeft_ ? origin - width_ + natural : -origin;
 }
 
 void LineView::scrollTo(int offset) {

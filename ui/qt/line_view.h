@@ -125,8 +125,8 @@ private:
     [[nodiscard]] qreal cursorAlong() const;
     [[nodiscard]] int offsetAlong(qreal distance) const;
     // Where the view scrolls to keep the caret, and what is composed up to
-    // `composedEnd`, in view in a text that reads from right to left.
-    [[nodiscard]] qreal scrollFromTheRight(qreal caret, qreal composedEnd) const;
+    // `composedEnd`, in view, as the toolkit's line edit scrolls.
+    [[nodiscard]] qreal scrollAsTheLineEdit(qreal caret, qreal composedEnd) const;
     // A position next to `position`, going in `direction`, that follows a
     // space: where a run may be cut, if it must be.
     [[nodiscard]] int wordEdgeNear(int position, int direction) const;
