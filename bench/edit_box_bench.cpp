@@ -5,9 +5,10 @@
 // and after 1,000 message boxes. An empty box is measured first: its idle
 // cost is the caret's blink.
 //
-// With --driven, after each text the program says "ready KIND WHERE" on stdout and
-// keeps its event loop running until a line arrives on stdin, so that a
-// screen reader's read over the accessibility bus can be timed from outside.
+// With --driven, after each text the program says "ready KIND WHERE X Y" on
+// stdout (X, Y: the middle of the box on the screen) and keeps its event loop
+// running until a line arrives on stdin, so that a screen reader's read over
+// the accessibility bus can be timed from outside.
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -112,7 +113,8 @@ void MeasureBox(const char* kind, Where where, const QString& text, bool driven)
     const std::vector<double> keys = KeyToPaintMs(box);
 
     if (driven && !text.isEmpty()) {
-        std::printf("ready %s %s\n", kind, place);
+        const QPoint middle = box->mapToGlobal(box->rect().center());
+        std::printf("ready %s %s %d %d\n", kind, place, middle.x(), middle.y());
         std::fflush(stdout);
         WaitForDriver();
     }

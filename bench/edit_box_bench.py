@@ -12,15 +12,8 @@ import pyatspi
 bench = subprocess.Popen([sys.argv[1], "--driven"], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
 
 
-def is_combo_field(accessible):
-    """The field of the editable combo box labelled 更换方式： (组合框3)."""
-    combo = accessible.parent
-    return (accessible.getRoleName() == "text" and combo is not None and combo.getRoleName() == "combo box"
-            and any(r.getRelationType() == pyatspi.RELATION_LABELLED_BY and r.getTarget(0).name == "更换方式："
-                    for r in combo.getRelationSet()))
-
-
-def find_box(where):
+def find_box(x, y):
+    """The text box of bench_edit_box on the screen at x, y."""
     for application in pyatspi.Registry.getDesktop(0):
         if application is None or "bench_edit_box" not in (application.name or ""):
             continue
@@ -29,10 +22,10 @@ def find_box(where):
             accessible = stack.pop()
             if accessible is None:
                 continue
-            if where == "box" and accessible.name == "第1行 标题" and accessible.getRoleName() == "text":
-                return accessible
-            if where == "combo" and is_combo_field(accessible):
-                return accessible
+            if accessible.getRoleName() == "text":
+                left, top, width, height = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                if left <= x < left + width and top <= y < top + height:
+                    return accessible
             if accessible.getRoleName() != "table":
                 stack.extend(accessible)
     return None
@@ -42,11 +35,11 @@ for line in bench.stdout:
     if not line.startswith("ready "):
         print(line, end="", flush=True)
         continue
-    kind, where = line.split()[1:3]
+    kind, where, x, y = line.split()[1:5]
     box = None
     deadline = time.time() + 60
     while box is None and time.time() < deadline:
-        box = find_box(where)
+        box = find_box(int(x), int(y))
         time.sleep(0.1)
     if box is None:
         print(f"{where:<5} {kind}: the box was not found on the accessibility bus")

@@ -149,9 +149,11 @@ check(primary() == "marker", f"a selection made through AT-SPI leaves the primar
 xdotool("key", "End", "shift+Home", "z")  # the selection from the end back to the start, replaced
 set_primary("marker")
 check(wait_for(lambda: primary() == "marker", WAIT), "the marker again")
-xdotool("key", "ctrl+z")  # the undo selects what it brings back
+xdotool("key", "ctrl+z")  # the undo selects what it brings back, a key's selection as any other
 check(wait_for(lambda: text_of(box) == "xsese", WAIT), "undo brings the text back")
-check(primary() == "marker", f"a selection made by an undo leaves the primary selection ({primary()!r})")
+check(wait_for(lambda: primary() == "xsese", WAIT), f"a selection made by an undo is the primary selection ({primary()!r})")
+set_primary("marker")
+check(wait_for(lambda: primary() == "marker", WAIT), "the marker once more")
 xdotool("key", "End", "shift+Home")
 check(wait_for(lambda: primary() == "xsese", WAIT), f"the user's own selecting sets it ({primary()!r})")
 finish()

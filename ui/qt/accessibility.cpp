@@ -155,15 +155,12 @@ public:
         return Answer(Around::After, offset, type, startOffset, endOffset);
     }
 
-    // QAccessibleEditableTextInterface
-    void deleteText(int startOffset, int endOffset) override { Box()->remove(startOffset, endOffset); }
-    void insertText(int offset, const QString& text) override {
-        Box()->setCursorPosition(offset);
-        Box()->insert(text);
-    }
+    // QAccessibleEditableTextInterface: the text set, as the toolkit's line
+    // edit sets it, not typed.
+    void deleteText(int startOffset, int endOffset) override { Box()->replace(startOffset, endOffset, QString()); }
+    void insertText(int offset, const QString& text) override { Box()->replace(offset, offset, text); }
     void replaceText(int startOffset, int endOffset, const QString& text) override {
-        Box()->setSelection(startOffset, endOffset - startOffset);
-        Box()->insert(text);
+        Box()->replace(startOffset, endOffset, text);
     }
 
 private:

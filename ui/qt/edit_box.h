@@ -3,25 +3,24 @@
 // is laid out and shaped, so a key press, a caret blink or a screen reader's
 // request costs the same with a megabyte in the box as with a word.
 //
-// The editing state lives in LineEditing; the stretch laid out, the scrolling
-// over it and what an input method composes in LineView, which the widget
-// asks for each of them. This widget draws them, and turns keys, the
-// pointer and the input method into edits. Every change passes through one
-// step, which tells the screen, the input method and assistive technology
-// what changed.
+// LineEditing owns the text, the caret, the selection, what an input method
+// composes and the undo history, and applies every operation; LineView lays
+// out the stretch in view. This widget turns keys, the pointer, the input
+// method and the program's calls into operations, and the record each
+// operation returns into painting and notifications, in one step (finish),
+// which tells the screen, the input method, assistive technology and the
+// desktop's primary selection what changed.
 #pragma once
 
 #include <QBasicTimer>
-#include <QInputMethodEvent>
 #include <QString>
 #include <QStyleOptionFrame>
-#include <QTextLayout>
-#include <QTextOption>
 #include <QWidget>
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "ui/qt/line_editing.h"
 #include "ui/qt/line_view.h"
@@ -36,26 +35,37 @@ public:
     EditBox(const QString& text, QWidget* parent);
 
     [[nodiscard]] const QString& text() const { return editing_.text(); }
-    // The text, caret and selection, and where the caret moves by characters
-    // and words.
-    [[nodiscard]] const LineEditing& editing() const { return editing_; }
     // Replaces the whole text; the caret goes to `cursor` (the start unless
     // told), nothing is selected, and the undo history is cleared.
-    void setText(const QString& text, int cursor = 0);
+    void setText(const QString& text, int cursor = 0) { finish(editing_.setText(text, cursor)); }
     // Adds text at the end, with the caret moved there and in view. Not
     // recorded for undo: like replacing the whole text, it clears the history.
-    void append(const QString& text);
+    void append(const QString& text) { finish(editing_.append(text)); }
+    // Replaces text[start, end) as a screen reader does, with the caret after
+    // what was put in. As when the whole text is set, it is not undone: the
+    // toolkit's line edit and the Windows program's edit control take such a
+    // text as set, not typed.
+    void replace(int start, int end, const QString& text) { finish(editing_.setSpan(start, end, text)); }
 
     [[nodiscard]] int cursorPosition() const { return editing_.cursor(); }
-    void setCursorPosition(int position);
+    void setCursorPosition(int position) {
+        askToCommit();
+        finish(editing_.moveCursor(position, false));
+    }
     [[nodiscard]] bool hasSelectedText() const { return editing_.hasSelection(); }
     [[nodiscard]] QString selectedText() const { return editing_.selectedText(); }
     [[nodiscard]] int selectionStart() const { return editing_.selectionStart(); }
     [[nodiscard]] int selectionEnd() const { return editing_.selectionEnd(); }
     // Selects `length` characters from `start`; the caret ends at the far end.
-    void setSelection(int start, int length);
-    void selectAll();
-    void deselect();
+    void setSelection(int start, int length) {
+        askToCommit();
+        finish(editing_.select(start, start + length));
+    }
+    void selectAll() {
+        askToCommit();
+        finish(editing_.selectAll());
+    }
+    void deselect() { finish(editing_.deselect()); }
 
     // The text as the program writes and reads it, in GBK bytes, read back
     // byte for byte while the box still shows what was written.
@@ -63,13 +73,14 @@ public:
     void setBytes(std::string bytes);  // the caret at the start
     void appendBytes(std::string_view bytes);
 
-    // Replaces the selection (or inserts at the caret) as a paste does.
-    void insert(const QString& text);
-    // Removes text[start, end) as an edit the user can undo.
-    void remove(int start, int end);
-
-    void undo();
-    void redo();
+    void undo() {
+        askToCommit();
+        finish(editing_.undo());
+    }
+    void redo() {
+        askToCommit();
+        finish(editing_.redo());
+    }
     [[nodiscard]] bool isUndoAvailable() const { return editing_.isUndoAvailable(); }
     [[nodiscard]] bool isRedoAvailable() const { return editing_.isRedoAvailable(); }
     [[nodiscard]] qsizetype undoHistorySize() const { return editing_.historySize(); }
@@ -81,27 +92,29 @@ public:
     // Whether the box draws its sunken frame; a combo box's field does not.
     void setFrame(bool frame);
 
-    // What an input method is composing at the caret, not yet the box's text:
-    // the view's, which lays it out and scrolls to it.
-    [[nodiscard]] const QString& preeditText() const { return view_.preedit(); }
+    // What an input method is composing at the caret, not yet the box's text.
+    [[nodiscard]] const QString& preeditText() const { return editing_.composition().text; }
 
     // The caret's rectangle in widget coordinates (inside the text being
     // composed while there is some), the rectangle of the character at
     // `offset` (where it would be drawn when it is scrolled out of view;
-    // empty beyond the stretch laid out around the caret), and the offset under a point
-    // (-1 where the point is outside the text in view).
-    [[nodiscard]] QRect cursorRect() const;
-    [[nodiscard]] QRect characterRect(int offset) const;
+    // empty beyond the stretch laid out around the caret), and the offset
+    // under a point (-1 where the point is outside the text in view).
+    [[nodiscard]] QRect cursorRect() const { return view_.cursorRect(); }
+    [[nodiscard]] QRect characterRect(int offset) const { return view_.characterRect(offset); }
     [[nodiscard]] int offsetAt(QPoint point) const;
     // Scrolls so that the character at `offset` comes into view.
-    void scrollTo(int offset);
+    void scrollTo(int offset) {
+        view_.scrollTo(offset);
+        update();
+    }
 
     // The stretch of text laid out, [start, end): what is in view lies in it.
     [[nodiscard]] int laidOutStart() const { return view_.start(); }
-    [[nodiscard]] int laidOutEnd() const;
+    [[nodiscard]] int laidOutEnd() const { return view_.end(); }
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 protected:
@@ -121,49 +134,25 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The caret and selection before an operation, to tell afterwards what
-    // it changed.
-    struct CaretAndAnchor {
-        int cursor;
-        int anchor;
-    };
-    using Change = std::optional<LineEditing::TextChange>;
-
     // The one step after every operation: the view follows the text and the
-    // caret, and the input method and assistive technology hear of it.
-    void changed(const CaretAndAnchor& before, const Change& change);
-    [[nodiscard]] CaretAndAnchor caretAndAnchor() const { return {editing_.cursor(), editing_.anchor()}; }
-    void edit(int start, int end, const QString& text, LineEditing::EditKind kind);
-    // Removes the text from `anchor` to `cursor` as though it had been
-    // selected so first: undo brings it back selected.
-    void removeAsSelected(int anchor, int cursor);
-    void moveCursor(int position, bool keepAnchor);
+    // caret and is painted again, and the input method and assistive
+    // technology hear what changed.
+    void finish(const LineChange& change);
+    // Before the caret moves, the input method is asked to commit what it
+    // composes; what it leaves, the operation that follows commits.
+    void askToCommit() const;
     // What the user's own selecting leaves selected becomes the primary
     // selection of the desktop, as in every X11 program.
     void offerPrimarySelection() const;
-    // An input method's composition ends before the caret moves: it is
-    // committed where it was typed, by the method or, when the method does
-    // not answer, by the box.
-    void commitPreedit(bool askInputMethod = true);
 
-    void notifyTextChanged(const LineEditing::TextChange& change);
-    void notifySelectionChanged();
-    void notifyCursorMoved();
-
-    // ---- view
     [[nodiscard]] QStyleOptionFrame frameOption() const;
     [[nodiscard]] QRect contentRect() const;
-    [[nodiscard]] int textTop() const;
-    // Tells the view the font, direction and widths it lays out and scrolls for.
+    // Tells the view the font and where the line goes, and keeps the caret
+    // in view there.
     void updateViewMetrics();
-    [[nodiscard]] int offsetAtX(qreal x) const;
-
     void restartBlink();
-    void updateCaret();
 
     LineEditing editing_;
-    // The stretch laid out, the scroll over it, and what an input method is
-    // composing at the caret: the box keeps no copy of any of them.
     LineView view_{editing_};
 
     bool frame_ = true;

@@ -1,18 +1,29 @@
-// The editing state of a single-line box: its text, the caret and the
-// selection, the undo history, and where the caret moves by character or by
-// word. It knows nothing of painting or of the widget that shows it; every
-// operation that changes the text reports what it changed, and the box tells
-// the screen, the input method and assistive technology.
+// The editing state of a single-line box and the one owner of it: the text,
+// the caret and the selection, what an input method is composing at the
+// caret, and the undo history. Every operation on the box (a key, an input
+// method's event from the first composition to the commit, a click or drag,
+// a paste, undo and redo, a program's setText or append) is applied here and
+// returns one record of what it changed, as the toolkit's line control ends
+// every edit in one step; the widget turns that record into painting and
+// notifications. Nothing here paints or knows the widget.
+//
+// The rules are the toolkit's line edit's (Qt's QWidgetLineControl), undo
+// history included, but for a few keys where the box does what the other
+// fields of the user's desktops do (see EditForKey).
 #pragma once
 
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QKeySequence>
+#include <QList>
 #include <QString>
+#include <QTextLayout>
 
-class QKeyEvent;
-
-#include <cstddef>
 #include <optional>
 #include <utility>
 #include <vector>
+
+class QKeyEvent;
 
 namespace ui {
 
@@ -21,21 +32,107 @@ namespace ui {
 // pair: the text looked at around a position.
 [[nodiscard]] std::pair<int, int> SpanAround(const QString& text, int position, int before, int after);
 
+// One change of the text: `removed` taken out at `position`, then `inserted`
+// put in its place.
+struct TextChange {
+    int position = 0;
+    QString removed;
+    QString inserted;
+};
+
+// What one operation changed: the text (one span covering all it touched),
+// the caret and the anchor before and after it, and what is composed.
+struct LineChange {
+    std::optional<TextChange> text;
+    int cursorBefore = 0;
+    int anchorBefore = 0;
+    int cursorAfter = 0;
+    int anchorAfter = 0;
+    // What an input method composes, its caret or its formats changed.
+    bool composition = false;
+    // The box committed a composition the input method still holds, which
+    // the method must now forget.
+    bool compositionTakenOver = false;
+    // The program replaced the whole text, which is then seen from its start.
+    bool replaced = false;
+    // The user's own key left what is selected: it becomes the desktop's
+    // primary selection, as in every X11 program.
+    bool offersSelection = false;
+
+    [[nodiscard]] bool hadSelection() const { return cursorBefore != anchorBefore; }
+    [[nodiscard]] bool hasSelection() const { return cursorAfter != anchorAfter; }
+    [[nodiscard]] bool selectionChanged() const;
+    [[nodiscard]] bool cursorMoved() const { return cursorBefore != cursorAfter; }
+};
+
+// What an input method is composing at the caret: its text, its own caret in
+// it and whether it shows one, and the formats it asks for (their starts
+// counted from the start of what is composed).
+struct Composition {
+    QString text;
+    int cursor = 0;
+    bool cursorShown = true;
+    QList<QTextLayout::FormatRange> formats;
+
+    friend bool operator==(const Composition&, const Composition&) = default;
+};
+
+// What a key does to a single-line box: worked out by EditForKey from the
+// key and the editing state alone, carried out by LineEditing::apply.
+struct KeyEdit {
+    enum class Action {
+        None,          // not the box's key: the window may use it
+        Undo,
+        Redo,
+        Cut,           // the selection, which goes to the clipboard
+        Copy,
+        Paste,         // `text`, from the clipboard
+        PastePrimary,  // `text`, from the primary selection
+        SelectAll,
+        MoveTo,        // the caret to `to`, nothing selected
+        SelectTo,      // the caret to `to`, the anchor where it is
+        Backspace,     // the selection, or the code point before the caret
+        Delete,        // the selection, or the character after the caret
+        DeleteWordTo,  // the selection, or from the caret to `to` as if selected so
+        CutToEnd,      // from the caret to the end, which goes to the clipboard
+        CutLine,       // the whole line, which goes to the clipboard
+        Type,          // `text` in place of the selection
+    };
+    KeyEdit() = default;
+    KeyEdit(Action action, int to = 0, QString text = {}) : action(action), to(to), text(std::move(text)) {}
+
+    Action action = Action::None;
+    int to = 0;
+    QString text;
+
+    // Whether what the edit removes is what goes to the clipboard.
+    [[nodiscard]] bool cuts() const {
+        return action == Action::Cut || action == Action::CutToEnd || action == Action::CutLine;
+    }
+    friend bool operator==(const KeyEdit&, const KeyEdit&) = default;
+};
+
+// Where cut and copied text goes and pasted text comes from: the desktop's
+// clipboard and primary selection.
+class Clipboard {
+public:
+    [[nodiscard]] virtual QString text(QClipboard::Mode mode) const = 0;
+    virtual void setText(const QString& text, QClipboard::Mode mode) = 0;
+
+protected:
+    ~Clipboard() = default;
+};
+
+class DesktopClipboard final : public Clipboard {
+public:
+    [[nodiscard]] QString text(QClipboard::Mode mode) const override;
+    void setText(const QString& text, QClipboard::Mode mode) override;
+};
+
+class KeyBindings;
+
 class LineEditing {
 public:
-    // What kind of edit a change is. Consecutive edits of one kind that
-    // continue each other (typing on at the caret, Backspace after Backspace,
-    // Delete after Delete) form one run, undone at once.
-    enum class EditKind { Typing, Backspacing, Deleting, Other };
-
-    // One change of the text: `removed` taken out at `position`, then
-    // `inserted` put in its place.
-    struct TextChange {
-        int position = 0;
-        QString removed;
-        QString inserted;
-    };
-
     // The undo history keeps at most this many characters of removed and
     // inserted text; the oldest steps go first, the newest always stays.
     static constexpr qsizetype kHistoryBudget = qsizetype{1} << 20;
@@ -49,36 +146,65 @@ public:
     [[nodiscard]] int selectionEnd() const { return std::max(cursor_, anchor_); }
     [[nodiscard]] QString selectedText() const;
     [[nodiscard]] bool allSelected() const { return selectionStart() == 0 && selectionEnd() == size(); }
+    [[nodiscard]] const Composition& composition() const { return composition_; }
+    [[nodiscard]] bool composing() const { return !composition_.text.isEmpty(); }
+    // Whether the text reads from right to left: its first letter of a strong
+    // direction does, as the toolkit's line edit decides how to lay it out.
+    [[nodiscard]] bool isRightToLeft() const;
 
-    // Replaces the whole text and puts the caret at `cursor`, nothing
-    // selected. Not undoable: the history is cleared.
-    TextChange setText(const QString& text, int cursor);
+    // Replaces the whole text, the caret at `cursor`, nothing selected or
+    // composed. Not undoable: the history is cleared.
+    [[nodiscard]] LineChange setText(const QString& text, int cursor);
     // Adds text at the end with the caret after it. Not undoable either.
-    TextChange append(const QString& text);
-    // The caret and selection an undo brings back, the anchor first.
-    using Selection = std::pair<int, int>;
+    [[nodiscard]] LineChange append(const QString& text);
+    // Sets text[start, end) to `text`, as a screen reader sets text, with the
+    // caret after it. Not undoable either, as the toolkit's line edit and the
+    // Windows program's edit control take such a text as set, not typed.
+    [[nodiscard]] LineChange setSpan(int start, int end, const QString& text);
 
-    // Replaces text[start, end) by `text` as an edit the user can undo; the
-    // caret ends after the inserted text. Undo brings back `undoSelection`, or
-    // the caret and selection of the moment. Nothing when it would change nothing.
-    std::optional<TextChange> replace(int start, int end, const QString& text, EditKind kind,
-                                      std::optional<Selection> undoSelection = std::nullopt);
+    // The caret and the selection. Each ends a composition first, keeping
+    // what was composed where it was typed.
+    [[nodiscard]] LineChange moveCursor(int position, bool keepAnchor);
+    [[nodiscard]] LineChange select(int anchor, int cursor);
+    [[nodiscard]] LineChange selectAll();
+    [[nodiscard]] LineChange deselect();
+    // The word a double-click selects, [start, end) of wordAt.
+    [[nodiscard]] LineChange selectWordAt(int position);
+    // A drag after a double-click, which selected `word`: the selection grows
+    // by whole words to the one at `position`.
+    [[nodiscard]] LineChange selectWordsTo(std::pair<int, int> word, int position);
 
-    // Moves the caret; with `keepAnchor` the selection stretches from the
-    // anchor to it, otherwise nothing is selected. A move ends the current run
-    // of edits.
-    void moveCursor(int position, bool keepAnchor);
-    // Selects from `anchor` to `cursor`.
-    void setSelection(int anchor, int cursor);
+    // Edits the user can undo. `paste` puts text in place of the selection as
+    // a step of its own, and nothing when the text is empty; `pasteAtCaret`
+    // puts it at the caret, leaving what was selected, as a middle click
+    // does; `deleteSelection` takes the selection out as a step of its own.
+    [[nodiscard]] LineChange paste(const QString& text);
+    [[nodiscard]] LineChange pasteAtCaret(const QString& text);
+    [[nodiscard]] LineChange deleteSelection();
+    // Carries out what a key does.
+    [[nodiscard]] LineChange apply(const KeyEdit& edit);
+    // A key press on a desktop with `bindings`, the clipboard's text going
+    // and coming through `clipboard`; nothing when the key is not the box's.
+    [[nodiscard]] std::optional<LineChange> press(const QKeyEvent& key, const KeyBindings& bindings,
+                                                  Clipboard& clipboard);
 
-    [[nodiscard]] bool isUndoAvailable() const { return undoneFrom_ > 0; }
-    [[nodiscard]] bool isRedoAvailable() const { return undoneFrom_ < history_.size(); }
-    std::optional<TextChange> undo();
-    std::optional<TextChange> redo();
-    // Ends the current run: the next edit starts a step of its own.
-    void separate() { separated_ = true; }
+    [[nodiscard]] bool isUndoAvailable() const { return undoState_ > 0; }
+    [[nodiscard]] bool isRedoAvailable() const { return undoState_ < history_.size(); }
+    [[nodiscard]] LineChange undo();
+    [[nodiscard]] LineChange redo();
     // Characters the history holds, for its bound.
-    [[nodiscard]] qsizetype historySize() const;
+    [[nodiscard]] qsizetype historySize() const { return historySize_; }
+
+    // An input method's event: what it commits, what it replaces, and what
+    // it now composes at the caret.
+    [[nodiscard]] LineChange inputMethod(const QInputMethodEvent& event);
+    // Ends a composition the input method did not commit: what was composed
+    // stays where it was typed.
+    [[nodiscard]] LineChange commitComposition();
+    // The answer to an input method's question about the text: the text
+    // around the caret, not all of it, with the caret, the anchor and the
+    // selection in it. Nothing for a question about the widget (its place, its font).
+    [[nodiscard]] QVariant inputMethodQuery(Qt::InputMethodQuery query) const;
 
     // Where the caret goes by one character (a whole grapheme: a letter with
     // its marks, an emoji) and by one word, as the toolkit's own line edit
@@ -94,65 +220,111 @@ public:
     [[nodiscard]] std::pair<int, int> wordAt(int position) const;
 
 private:
+    // The toolkit's undo commands, each standing for a run of its
+    // one-character commands: the text typed at a place, taken off before a
+    // place (Backspace) or after it (Delete), a selection taken out with the
+    // caret at its end or at its start, the selection before an edit, and the
+    // caret and selection where one run of edits ended and the next began.
+    // Undo and redo walk them by the toolkit's rules, which decide where a
+    // step ends from the kinds of two neighbouring commands.
+    enum class Command { Separator, Insert, Remove, Delete, RemoveSelection, DeleteSelection, SetSelection };
     struct Step {
-        int position = 0;
-        QString removed;
-        QString inserted;
-        int cursorBefore = 0;
-        int anchorBefore = 0;
-        EditKind kind = EditKind::Other;
+        Command command;
+        int position = 0;  // text commands: where the text was
+        QString text;
+        int cursor = 0;  // selections: the caret and the anchor
+        int anchor = 0;
     };
 
-    [[nodiscard]] int clamp(int position) const;
+    // ---- one operation, begun and ended
+    void begin();
+    [[nodiscard]] LineChange end();
+    // Every change of the text passes here: it is applied, and the span it
+    // touched joins what the operation has changed.
+    void replaceText(int start, int end, const QString& text);
+
+    // ---- the toolkit's steps, which an operation is made of
+    void separate() { separator_ = true; }
+    void addStep(Step step);
+    void removeSelectedText();
+    void insertAtCursor(const QString& text);
+    void backspace();
+    void deleteForward();
+    void moveTo(int position, bool keepAnchor);
+    void selectEverything();
+    void pasteText(const QString& text);
+    void undoStep();
+    void redoStep();
+    void endComposition();
     void clearHistory();
-    void record(Step step);
-    [[nodiscard]] bool continues(const Step& last, const Step& step) const;
     void trimHistory();
-    TextChange apply(int start, int end, const QString& text);
+
+    [[nodiscard]] int clamp(int position) const;
 
     QString text_;
     int cursor_ = 0;
     int anchor_ = 0;
+    Composition composition_;
+
     std::vector<Step> history_;
-    size_t undoneFrom_ = 0;  // history_[undoneFrom_...] have been undone
-    bool separated_ = true;  // the next edit starts a step of its own
+    size_t undoState_ = 0;  // history_[undoState_...] have been undone
+    bool separator_ = false;
+    qsizetype historySize_ = 0;
+
+    // Where the first letter of a strong direction is (-1 for none), once found.
+    mutable std::optional<int> firstStrong_;
+    mutable bool rightToLeft_ = false;
+
+    // The operation under way: the caret, anchor and composition it began
+    // with, and the span of the text it has changed so far, [from, to) in the
+    // text as it now is, with what that span held before.
+    struct Pending {
+        int cursor = 0;
+        int anchor = 0;
+        Composition composition;
+        bool changed = false;
+        int from = 0;
+        int to = 0;
+        QString removed;
+        int edits = 0;
+        QString inserted;  // by the last edit
+        bool takenOver = false;
+    } pending_;
 };
 
-// What a key does to a single-line box, as the toolkit's line edit maps its
-// keys: the desktop's bindings (QKeySequence) first, then Backspace, then
-// typed text. Worked out from the editing state alone; the box carries it out.
-struct KeyEdit {
-    enum class Action {
-        None,              // not the box's key: the window may use it
-        Undo,
-        Redo,
-        Cut,
-        Copy,
-        Paste,
-        SelectAll,
-        MoveTo,            // the caret to `to`, nothing selected
-        SelectTo,          // the caret to `to`, the anchor where it is
-        Replace,           // [from, to) replaced by `text`, an edit of `kind`
-        RemoveAsSelected,  // [from, to) removed; undo selects it, anchor at `from`
-        CutToEnd,          // [from, to) to the clipboard, then removed as selected
-    };
-    Action action = Action::None;
-    int from = 0;
-    int to = 0;
-    QString text;
-    LineEditing::EditKind kind = LineEditing::EditKind::Other;
+// The keys a desktop binds to the toolkit's standard editing actions, and
+// whether they are Windows' or X11's (whose family takes in KDE's and GNOME's).
+class KeyBindings {
+public:
+    enum class Scheme { Windows, X11 };
+    using Binding = std::pair<QKeySequence::StandardKey, QKeyCombination>;
 
-    friend bool operator==(const KeyEdit&, const KeyEdit&) = default;
+    // The bindings of the desktop the program runs on, which the toolkit's
+    // own line edit follows.
+    static KeyBindings Desktop();
+    // A desktop given by its bindings, for a desktop other than this one.
+    KeyBindings(Scheme scheme, std::vector<Binding> bindings)
+        : scheme_(scheme), bindings_(std::move(bindings)) {}
+
+    [[nodiscard]] Scheme scheme() const { return scheme_; }
+    [[nodiscard]] bool matches(const QKeyEvent& key, QKeySequence::StandardKey standard) const;
+
+private:
+    KeyBindings(Scheme scheme) : scheme_(scheme) {}
+
+    Scheme scheme_;
+    std::optional<std::vector<Binding>> bindings_;  // none: the desktop's own
 };
 
-// The edit `key` makes in `editing`. With `windowsKeys` (a desktop whose
-// keys are Windows', which bind nothing to deleting to the end of the line)
-// Left and Right drop a selection and move the caret on from where it was;
-// with X11's they put the caret at the selection's start or end.
-[[nodiscard]] KeyEdit EditForKey(const QKeyEvent& key, const LineEditing& editing, bool windowsKeys);
-
-// Whether this desktop's keys are Windows' rather than X11's: only X11's bind
-// a key (Ctrl+K) to deleting to the end of the line.
-[[nodiscard]] bool DesktopHasWindowsKeys();
+// The edit `key` makes in `editing` on a desktop with `bindings`, as the
+// toolkit's line edit maps its keys: the bindings first, then Backspace with
+// Ctrl, then typed text. The box parts from the line edit where the line edit
+// does what no other field of the user's desktops does, and the Windows
+// program's edit control and the desktops' own fields agree:
+// - Ctrl+Home, Ctrl+End and their Shift forms move and select, as Home and End;
+// - Ctrl+Backspace, Ctrl+Shift+Backspace and Ctrl+Delete delete the
+//   selection when there is one, and nothing at the end they would go to;
+// - Super with a letter types nothing.
+[[nodiscard]] KeyEdit EditForKey(const QKeyEvent& key, const LineEditing& editing, const KeyBindings& bindings);
 
 }  // namespace ui

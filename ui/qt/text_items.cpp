@@ -2,6 +2,8 @@
 
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -53,6 +55,39 @@ int OnPastEdge(QTextBoundaryFinder& finder, int size) {
 }
 
 }  // namespace
+
+void NotifyAccessibility(QObject* box, const LineChange& change) {
+    if (!QAccessible::isActive())
+        return;
+    if (const std::optional<TextChange>& text = change.text) {
+        if (!text->removed.isEmpty() && !text->inserted.isEmpty()) {
+            QAccessibleTextUpdateEvent event(box, text->position, text->removed, text->inserted);
+            QAccessible::updateAccessibility(&event);
+        } else if (!text->removed.isEmpty()) {
+            QAccessibleTextRemoveEvent event(box, text->position, text->removed);
+            QAccessible::updateAccessibility(&event);
+        } else if (!text->inserted.isEmpty()) {
+            QAccessibleTextInsertEvent event(box, text->position, text->inserted);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+    if (change.selectionChanged()) {
+        // No selection is told as -1 to -1, as the toolkit's line edit tells it.
+        const bool any = change.hasSelection();
+        const auto [start, end] = std::minmax(change.cursorAfter, change.anchorAfter);
+        QAccessibleTextSelectionEvent event(box, any ? start : -1, any ? end : -1);
+        event.setCursorPosition(change.cursorAfter);
+        QAccessible::updateAccessibility(&event);
+    }
+    // A caret that moves with a selection is told with the selection, as the
+    // toolkit's line edit tells it: a screen reader that heard it twice would
+    // speak twice, and one that follows the caret would take a Tab landing
+    // (a select-all) for a caret move and never name the box.
+    if (change.cursorMoved() && !change.hasSelection()) {
+        QAccessibleTextCursorEvent event(box, change.cursorAfter);
+        QAccessible::updateAccessibility(&event);
+    }
+}
 
 TextItem FindTextItem(const QString& text, Around around, int offset, QAccessible::TextBoundaryType type) {
     const int size = static_cast<int>(text.size());

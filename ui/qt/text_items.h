@@ -1,11 +1,19 @@
 // The characters, words, sentences and lines of a text as a screen reader
-// asks for them: the item at, before or after an offset.
+// asks for them: the item at, before or after an offset; and what a screen
+// reader is told when a box's text, caret or selection changes.
 #pragma once
 
 #include <QAccessible>
 #include <QString>
 
+#include "ui/qt/line_editing.h"
+
 namespace ui {
+
+// Tells assistive technology what `change` did to the text of `box`: what
+// was removed or inserted where, then the selection, then the caret, as the
+// toolkit's line edit tells it. Nothing while no client listens.
+void NotifyAccessibility(QObject* box, const LineChange& change);
 
 enum class Around { At, Before, After };
 

@@ -5,12 +5,14 @@
 // the accessibility bus, where the toolkit sends these events and binds these
 // keys at all.
 #include <QAccessible>
+#include <QAccessibleEditableTextInterface>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QtTest>
 
 #include <functional>
 
+#include "ui/qt/accessibility.h"
 #include "ui/qt/controls.h"
 #include "ui/qt/edit_box.h"
 #include "ui/qt/main_window.h"
@@ -91,6 +93,12 @@ void Keys(QWidget* widget, std::initializer_list<std::pair<Qt::Key, Qt::Keyboard
         QTest::keyClick(widget, key, modifiers);
 }
 
+// What was heard so far is not counted: what comes next is.
+void Forget() {
+    if (g_heard)
+        g_heard->clear();
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Steps)
@@ -103,6 +111,8 @@ private slots:
     void asTheLineEdit_data();
     void asTheLineEdit();
     void textSetByTheProgramIsToldAsTheLineEditTellsIt();
+    void everyOperationIsToldOnce_data();
+    void everyOperationIsToldOnce();
     void aTabLandingIsHeardAsAFocusFirst();
     void anEditableComboBoxIsOneControl();
     void deleteToTheEndOfTheLine_data();
@@ -117,6 +127,7 @@ void EditBoxDesktopTest::initTestCase() {
     // The toolkit speaks to assistive technology once it has found the bus.
     QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), ui::testing::kWaitMs);
     QAccessible::installUpdateHandler(Record);
+    InstallAccessibility();  // the box's own interface, as the window has it
 }
 
 QStringList EditBoxDesktopTest::Heard(const Box& under, const Steps& steps) {
@@ -216,6 +227,59 @@ void EditBoxDesktopTest::textSetByTheProgramIsToldAsTheLineEditTellsIt() {
     QCOMPARE(box.cursorPosition(), 0);
 }
 
+void EditBoxDesktopTest::everyOperationIsToldOnce_data() {
+    // Whatever makes the change (a key, the input method, the pointer, the
+    // clipboard, undo, the program, a screen reader), a screen reader hears
+    // it once: what text changed where, then the selection, then the caret
+    // when it moved without one.
+    QTest::addColumn<Steps>("steps");
+    QTest::addColumn<QStringList>("told");
+    const auto row = [](const char* name, const char* text, auto run, QStringList told) {
+        QTest::newRow(name) << Steps{QString::fromUtf8(text), false,
+                                     [run](QWidget* box, QWidget*, auto&) { run(static_cast<EditBox*>(box)); }}
+                            << told;
+    };
+    row("a caret key", "abc", [](EditBox* box) { Keys(box, {{Qt::Key_End, {}}}); }, {"caret 3"});
+    row("a typed key", "ab", [](EditBox* box) { QTest::keyClicks(box, "x"); }, {"insert 0 'x'", "caret 1"});
+    row("typing over a selection", "abc", [](EditBox* box) {
+        Keys(box, {{Qt::Key_End, Qt::ShiftModifier}});
+        Forget();
+        QTest::keyClicks(box, "x");
+    }, {"update 0 'abc' to 'x'", "selection -1--1", "caret 1"});
+    row("a composition, then its commit", "ab", [](EditBox* box) {
+        QInputMethodEvent compose(u"ni"_qs, {});
+        QApplication::sendEvent(box, &compose);
+        QInputMethodEvent commit;
+        commit.setCommitString(u"你"_qs);
+        QApplication::sendEvent(box, &commit);
+    }, {"insert 0 '你'", "caret 1"});
+    row("a click", "abcdef", [](EditBox* box) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->characterRect(3).topLeft() + QPoint(1, 2));
+    }, {"caret 3"});
+    row("a paste", "ab", [](EditBox* box) {
+        QGuiApplication::clipboard()->setText(u"xy"_qs);
+        Keys(box, {{Qt::Key_V, Qt::ControlModifier}});
+    }, {"insert 0 'xy'", "caret 2"});
+    row("an undo that brings a selection back", "", [](EditBox* box) {
+        QTest::keyClicks(box, "RP");
+        Keys(box, {{Qt::Key_Home, Qt::ShiftModifier}, {Qt::Key_Delete, {}}});
+        QTest::keyClicks(box, "bx");
+        Forget();
+        Keys(box, {{Qt::Key_Z, Qt::ControlModifier}});
+    }, {"update 0 'bx' to 'RP'", "selection 0-2"});
+    row("the program's text", "old", [](EditBox* box) { box->setText(u"new"_qs); }, {"update 0 'old' to 'new'"});
+    row("a screen reader's text", "old", [](EditBox* box) {
+        QAccessible::queryAccessibleInterface(box)->editableTextInterface()->replaceText(0, 3, u"set"_qs);
+    }, {"update 0 'old' to 'set'", "caret 3"});
+}
+
+void EditBoxDesktopTest::everyOperationIsToldOnce() {
+    QFETCH(Steps, steps);
+    QFETCH(QStringList, told);
+    EditBox box(QString(), nullptr);
+    QCOMPARE(Heard(FormBox(box), steps).join(QStringLiteral("; ")), told.join(QStringLiteral("; ")));
+}
+
 void EditBoxDesktopTest::aTabLandingIsHeardAsAFocusFirst() {
     // A screen reader follows the caret and takes a focus on what it already
     // follows as nothing new: the landing must come as a focus before any
@@ -278,8 +342,9 @@ void EditBoxDesktopTest::deleteToTheEndOfTheLine() {
     // the clipboard, and the same brought back by undo, selected the same way.
     QFETCH(int, caret);
     QFETCH(int, anchor);
-    if (!QKeySequence::keyBindings(QKeySequence::DeleteEndOfLine).contains(QKeySequence(Qt::CTRL | Qt::Key_K)))
-        QSKIP("this desktop binds no key to deleting to the end of the line");
+    // Run where the toolkit's generic X11 bindings hold, which bind it.
+    QVERIFY2(QKeySequence::keyBindings(QKeySequence::DeleteEndOfLine).contains(QKeySequence(Qt::CTRL | Qt::Key_K)),
+             "this desktop binds no key to deleting to the end of the line");
     const QString text = QStringLiteral("one two three");
     struct Seen {
         QString text;

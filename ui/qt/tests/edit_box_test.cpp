@@ -171,6 +171,8 @@ private slots:
     void draggingPastTheLeftEdgeScrollsSteadily();
     void manyZeroWidthCharactersAreLaidOutAStretchAtATime();
     void clickPlacesTheCaret();
+    void clicksLandAsInTheToolkitsLineEdit_data();
+    void clicksLandAsInTheToolkitsLineEdit();
     void accessibleText();
     void accessibleTextAroundAnOffset();
     void characterExtentsOutOfView();
@@ -761,6 +763,45 @@ void EditBoxTest::clickPlacesTheCaret() {
     QTest::mouseDClick(box_, Qt::LeftButton, {}, QPoint(d.left() + 1, d.center().y()));
     QCOMPARE(box_->selectedText(), QStringLiteral("abcdef"));
     QCOMPARE(box_->offsetAt(QPoint(d.left() + 1, d.center().y())), 3);
+}
+
+void EditBoxTest::clicksLandAsInTheToolkitsLineEdit_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("keys");
+    const QString hebrew = u"שלום עולם "_qs.repeated(6);
+    QTest::newRow("hebrew, then latin") << u"עולםXBE"_qs << "";
+    QTest::newRow("arabic") << u"مرحبا بالعالم"_qs << "";
+    QTest::newRow("latin") << u"seo keyword"_qs << "";
+    QTest::newRow("hebrew wider than the box, from its start") << hebrew << "";
+    QTest::newRow("hebrew wider than the box, from its end") << hebrew << "<end>";
+    QTest::newRow("hebrew wider than the box, back from its end") << hebrew << QString("<end>") + QString("<right>").repeated(12);
+    QTest::newRow("latin wider than the box, from its end") << u"keyword optimisation "_qs.repeated(4) << "<end>";
+}
+
+void EditBoxTest::clicksLandAsInTheToolkitsLineEdit() {
+    // A text that reads from right to left is laid out and aligned as the
+    // toolkit's line edit lays it out, scrolled as it scrolls: a click
+    // anywhere lands on the same caret in both.
+    QFETCH(QString, text);
+    QFETCH(QString, keys);
+    Reference reference(box_);
+    for (QWidget* box : {static_cast<QWidget*>(box_), static_cast<QWidget*>(&reference.edit)}) {
+        box->setFocus();
+        Press(box, "<c-a><del>" + text + "<home>" + keys);
+    }
+    QCOMPARE(box_->text(), text);
+    QString ours;
+    QString theirs;
+    for (int x = 2; x < box_->width() - 2; x += 3) {
+        // Each painted first: the line edit scrolls as it paints.
+        for (QWidget* box : {static_cast<QWidget*>(box_), static_cast<QWidget*>(&reference.edit)}) {
+            box->repaint();
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(x, box->height() / 2));
+        }
+        ours += QStringLiteral(" %1").arg(box_->cursorPosition());
+        theirs += QStringLiteral(" %1").arg(reference.edit.cursorPosition());
+    }
+    QCOMPARE(ours, theirs);
 }
 
 // ------------------------------------------------------------ assistive technology

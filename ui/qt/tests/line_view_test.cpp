@@ -1,8 +1,8 @@
 // The stretch of a line that an edit box lays out, and the view over it, on
-// their own: where a stretch may be cut (never inside a grapheme or a
-// right-to-left run, between words in a run longer than any stretch), and
-// that after any caret move, in a text of any length and script, the caret
-// lies in the stretch and in view.
+// their own: where a stretch may be cut (never inside a grapheme or a run
+// against the way the text reads, between words in a run longer than any
+// stretch), and that after any caret move, in a text of any length and
+// script, either way it reads, the caret lies in the stretch and in view.
 #include <QtTest>
 
 #include "ui/qt/line_editing.h"
@@ -12,7 +12,7 @@ using namespace ui;
 
 namespace {
 
-constexpr qreal kWidth = 300;
+constexpr int kWidth = 300;
 
 bool JoiningLetter(QChar c) {
     return c.script() == QChar::Script_Arabic && c.isLetter();
@@ -22,15 +22,11 @@ bool JoiningLetter(QChar c) {
 // shows it.
 struct Line {
     Line(const QString& text, int cursor) : view(editing) {
-        editing.setText(text, cursor);
         view.setFont(QFont());
-        view.setWidth(kWidth, 1);
-        view.ensureCursorVisible();
+        view.setPlace(QRect(0, 0, kWidth, 20), 1);
+        view.follow(editing.setText(text, cursor));
     }
-    void moveTo(int cursor) {
-        editing.moveCursor(cursor, false);
-        view.ensureCursorVisible();
-    }
+    void moveTo(int cursor) { view.follow(editing.moveCursor(cursor, false)); }
     LineEditing editing;
     LineView view;
 };
@@ -57,8 +53,10 @@ QString Fault(const Line& line) {
             && (text.at(edge).isLowSurrogate() || (JoiningLetter(text.at(edge - 1)) && JoiningLetter(text.at(edge)))))
             return QStringLiteral("the stretch is cut inside a character or a word at %1").arg(edge) + where;
     }
-    const qreal x = view.cursorX() - view.scroll();
-    if (x < 0 || x > kWidth)
+    // In whole pixels, as the toolkit's line edit scrolls a text that reads
+    // from right to left: the caret within half a pixel of the view.
+    const qreal x = view.cursorX();
+    if (x < -0.5 || x > kWidth + 0.5)
         return QStringLiteral("the caret is out of view at x %1").arg(x) + where;
     return {};
 }
@@ -71,6 +69,7 @@ class LineViewTest : public QObject {
 private slots:
     void stretchEdges_data();
     void stretchEdges();
+    void runsLongerThanAnyStretchAreCutBetweenWords_data();
     void runsLongerThanAnyStretchAreCutBetweenWords();
     void theCaretIsLaidOutAndInViewWherever_data();
     void theCaretIsLaidOutAndInViewWherever();
@@ -86,11 +85,21 @@ void LineViewTest::stretchEdges_data() {
     QTest::newRow("inside a latin word") << "abc def" << 1 << true;
     QTest::newRow("the start") << u"שלום"_qs << 0 << true;
     QTest::newRow("the end") << u"שלום"_qs << 4 << true;
-    QTest::newRow("inside a hebrew word") << u"שלום עולם"_qs << 2 << false;
-    QTest::newRow("between hebrew words") << u"שלום עולם"_qs << 5 << false;
-    QTest::newRow("latin after a hebrew run, past its first letter") << u"שלום abc"_qs << 6 << true;
-    QTest::newRow("digits after a hebrew run") << u"שלום 123"_qs << 6 << false;
-    QTest::newRow("inside an arabic word") << u"مرحبا"_qs << 2 << false;
+    // In a text that reads from left to right, right-to-left runs are not cut.
+    QTest::newRow("inside a hebrew run in a latin text") << u"abc שלום עולם"_qs << 6 << false;
+    QTest::newRow("between hebrew words in a latin text") << u"abc שלום עולם"_qs << 9 << false;
+    QTest::newRow("latin after a hebrew run, past its first letter") << u"abc שלום def"_qs << 10 << true;
+    QTest::newRow("digits after a hebrew run in a latin text") << u"abc שלום 123"_qs << 10 << false;
+    QTest::newRow("inside an arabic word in a latin text") << u"seo مرحبا"_qs << 6 << false;
+    // In one that reads from right to left, runs of latin letters or digits are not.
+    QTest::newRow("inside a hebrew word in a hebrew text") << u"שלום עולם"_qs << 2 << true;
+    QTest::newRow("between hebrew words in a hebrew text") << u"שלום עולם"_qs << 5 << true;
+    QTest::newRow("inside an arabic word, whose letters join") << u"مرحبا بالعالم"_qs << 2 << false;
+    QTest::newRow("between arabic words in an arabic text") << u"مرحبا بالعالم"_qs << 6 << true;
+    QTest::newRow("inside latin in a hebrew text") << u"שלום abc def"_qs << 6 << false;
+    QTest::newRow("between latin words in a hebrew text") << u"שלום abc def"_qs << 9 << false;
+    QTest::newRow("digits in a hebrew text") << u"שלום 123"_qs << 6 << false;
+    QTest::newRow("hebrew after latin in a hebrew text") << u"שלום abc עולם"_qs << 11 << true;
     QTest::newRow("chinese") << u"关键词优化"_qs << 2 << true;
     QTest::newRow("between a letter and its mark") << u"ae\u0301b"_qs << 2 << false;
     QTest::newRow("after a letter and its mark") << u"ae\u0301b"_qs << 3 << true;
@@ -103,19 +112,22 @@ void LineViewTest::stretchEdges() {
     QFETCH(QString, text);
     QFETCH(int, position);
     QFETCH(bool, edge);
-    LineEditing editing;
-    editing.setText(text, 0);
-    const LineView view(editing);
-    QCOMPARE(view.isStretchEdge(position), edge);
+    const Line line(text, 0);
+    QCOMPARE(line.view.isStretchEdge(position), edge);
+}
+
+void LineViewTest::runsLongerThanAnyStretchAreCutBetweenWords_data() {
+    QTest::addColumn<QString>("run");
+    QTest::newRow("arabic in a latin text") << u"seo "_qs + u"مرحبا بالعالم "_qs.repeated(3000);
+    QTest::newRow("latin in a hebrew text") << u"שלום "_qs + u"keyword seo "_qs.repeated(3500);
 }
 
 void LineViewTest::runsLongerThanAnyStretchAreCutBetweenWords() {
-    // Forty thousand letters of Arabic: no stretch edge but the ends, so a
-    // stretch is cut after a space, near where it must be.
-    const QString run = u"مرحبا بالعالم "_qs.repeated(3000);
-    LineEditing editing;
-    editing.setText(run, 0);
-    const LineView view(editing);
+    // Forty thousand letters against the way the text reads: no stretch edge
+    // but the ends, so a stretch is cut after a space, near where it must be.
+    QFETCH(QString, run);
+    const Line line(run, 0);
+    const LineView& view = line.view;
     for (const int position : {5000, 20000, 39000}) {
         for (const int cut : {view.stretchEdgeAtOrBefore(position), view.stretchEdgeWithin(position - 3000, position)}) {
             QVERIFY2(cut <= position && position - cut <= LineView::kBidiReach, qPrintable(QString::number(cut)));
@@ -135,6 +147,8 @@ void LineViewTest::theCaretIsLaidOutAndInViewWherever_data() {
     QTest::newRow("chinese, a megabyte") << u"关键词优化软件"_qs.repeated(75000);
     QTest::newRow("latin, then a long arabic run") << u"seo "_qs + arabic.repeated(700);
     QTest::newRow("a long hebrew run, then latin") << hebrew.repeated(900) + u"seo"_qs;
+    QTest::newRow("hebrew, then a long latin run") << hebrew + u"seo keyword "_qs.repeated(4000);
+    QTest::newRow("arabic, a megabyte") << arabic.repeated(75000);
     QTest::newRow("arabic runs between chinese") << (u"关键词"_qs + arabic.repeated(40)).repeated(30);
     QTest::newRow("emoji and marks") << u"a😀e\u0301👨\u200D👩 "_qs.repeated(2000);
 }
@@ -164,13 +178,14 @@ void LineViewTest::anEditBeforeTheStretchMovesIt() {
     Line line(text, static_cast<int>(text.size()));
     const int start = line.view.start();
     QVERIFY(start > 0);
-    // Ten characters taken out at the front: the stretch moves with its text.
-    const auto change = line.editing.replace(0, 10, QString(), LineEditing::EditKind::Other);
-    QVERIFY(change);
-    line.view.followEdit(*change);
+    // Ten characters taken out at the front, as an input method may take
+    // them back, the caret staying at the end: the stretch moves with its text.
+    QInputMethodEvent reconvert;
+    reconvert.setCommitString(QString(), -static_cast<int>(text.size()), 10);
+    line.view.follow(line.editing.inputMethod(reconvert));
+    QCOMPARE(line.editing.size(), text.size() - 10);
+    QCOMPARE(line.editing.cursor(), line.editing.size());
     QCOMPARE(line.view.start(), start - 10);
-    line.editing.moveCursor(line.editing.size(), false);
-    line.view.ensureCursorVisible();
     QVERIFY2(Fault(line).isEmpty(), qPrintable(Fault(line)));
 }
 
