@@ -14,11 +14,14 @@ build_packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-noto-cjk qt6-
 # The package test checks the Debian package with lintian, its metainfo with
 # appstreamcli and its manual pages with man; the end-to-end tests read the
 # primary selection with xclip and the screen with imagemagick; the screen
-# reader test listens to Orca speaking through speech-dispatcher and espeak-ng.
+# reader test listens to Orca speaking through speech-dispatcher and espeak-ng;
+# the font test picks the window's font on desktops with Chinese fonts beside
+# Noto and without Noto (WenQuanYi Micro Hei and Zen Hei).
 test_packages=(libgtest-dev xvfb openbox xdotool x11-utils locales dbus at-spi2-core
                python3-pyatspi strace desktop-file-utils clang libclang-rt-14-dev dpkg-dev
                ibus ibus-libpinyin xclip imagemagick lintian appstream man-db
-               orca speech-dispatcher espeak-ng speech-dispatcher-espeak-ng)
+               orca speech-dispatcher espeak-ng speech-dispatcher-espeak-ng
+               fonts-wqy-microhei fonts-wqy-zenhei)
 
 # The Windows program: cross compilers (64-bit and 32-bit), Wine to run it,
 # GoogleTest sources to build for it, a desktop for Wine, screenshots, the

@@ -11,6 +11,8 @@
 #include <QThreadPool>
 #include <QTranslator>
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -58,29 +60,58 @@ void StartUpMessageHandler(QtMsgType type, const QMessageLogContext& context, co
     std::_Exit(EXIT_FAILURE);
 }
 
+// Whether an installed font is called by the name: by its own name or by
+// one of its others (a font gives itself a name in each language it is named
+// in, and the toolkit's font database knows it by every one of them).
+bool FontCalled(const char* family) {
+    FcPattern* pattern = FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, family, nullptr);
+    FcObjectSet* properties = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* fonts = FcFontList(nullptr, pattern, properties);
+    const bool called = fonts && fonts->nfont > 0;
+    if (fonts)
+        FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(properties);
+    FcPatternDestroy(pattern);
+    return called;
+}
+
 }  // namespace
 
-void PreferSimplifiedChineseGlyphs() {
+QFont SimplifiedChineseFont(const QFont& desktop) {
     // Font fallback picks Han glyphs by the user's locale, so under a
     // non-Chinese locale the same characters come out in Japanese forms.
     static constexpr const char* kSimplifiedChineseFamilies[] = {
         "Noto Sans CJK SC", "Source Han Sans SC", "Source Han Sans CN", "WenQuanYi Micro Hei",
         "WenQuanYi Zen Hei", "Microsoft YaHei", "PingFang SC", "SimSun",
     };
-    QFont font = QApplication::font();
+    QFont font = desktop;
     const QString primary = QFontInfo(font).family();
     const bool primaryDrawsHan = QFontDatabase::writingSystems(primary).contains(QFontDatabase::SimplifiedChinese);
     QStringList families;
     if (!primaryDrawsHan)
         families << primary;  // Latin text keeps the desktop's font
+    // Asking the font database whether it has a family runs the desktop's
+    // fontconfig rules over the name (about a millisecond a family), since a
+    // rule may give the name to an installed font. Whether a font is called
+    // by the name is known without that, and a rule matters only until the
+    // list holds a Chinese family: the first one draws every Han character
+    // it has.
+    bool holdsChineseFamily = false;
     for (const char* family : kSimplifiedChineseFamilies) {
-        if (QFontDatabase::hasFamily(QLatin1String(family)))
-            families << QLatin1String(family);
+        const QString name = QLatin1String(family);
+        if (FontCalled(family) || (!holdsChineseFamily && QFontDatabase::hasFamily(name))) {
+            families << name;
+            holdsChineseFamily = true;
+        }
     }
     if (primaryDrawsHan)
         families << primary;
     font.setFamilies(families);
-    QApplication::setFont(font);
+    return font;
+}
+
+void PreferSimplifiedChineseGlyphs() {
+    QApplication::setFont(SimplifiedChineseFont(QApplication::font()));
 }
 
 void SpeakSimplifiedChinese() {
