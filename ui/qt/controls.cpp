@@ -1,6 +1,8 @@
 #include "ui/qt/controls.h"
 
+#include <QAbstractItemView>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -310,9 +312,69 @@ void PageTabs::resizeEvent(QResizeEvent* event) {
     bar_->setGeometry(0, 0, std::min(width(), barSize.width()), barSize.height());
 }
 
+// ---------------------------------------------------------------- DropDown
+
+namespace {
+
+// List lines one pixel taller than the toolkit's default.
+class DropDownLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(0, 1);
+    }
+};
+
+}  // namespace
+
+DropDown::DropDown(QWidget* parent) : QComboBox(parent) {}
+
+QAbstractItemView* DropDown::List() {
+    if (list_)
+        return list_;
+    list_ = view();
+    setItemDelegate(new DropDownLineDelegate(this));
+    connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected) {
+                if (list_->isVisible() || selected.indexes().isEmpty())
+                    return;
+                setCurrentIndex(selected.indexes().front().row());
+            });
+    if (listFilter_)
+        list_->installEventFilter(listFilter_);
+    return list_;
+}
+
+bool DropDown::ListShown() const {
+    return list_ && list_->isVisible();
+}
+
+int DropDown::LineHeight() const {
+    // The delegate answers without a view: the line of a default option.
+    return DropDownLineDelegate().sizeHint(QStyleOptionViewItem(), model()->index(0, 0)).height();
+}
+
+void DropDown::SetListFilter(QObject* filter) {
+    listFilter_ = filter;
+    if (list_)
+        list_->installEventFilter(filter);
+}
+
+void DropDown::showPopup() {
+    List();
+    QComboBox::showPopup();
+}
+
+bool DropDown::event(QEvent* event) {
+    if (event->type() == QEvent::Enter)
+        List();
+    return QComboBox::event(event);
+}
+
 // ---------------------------------------------------------------- EditableComboBox
 
-EditableComboBox::EditableComboBox(QWidget* parent) : QComboBox(parent), field_(new EditBox(QString(), this)) {
+EditableComboBox::EditableComboBox(QWidget* parent) : DropDown(parent), field_(new EditBox(QString(), this)) {
     field_->setFrame(false);  // the combo box draws the frame around it
     field_->setFocusProxy(this);
     setFocusPolicy(Qt::StrongFocus);
@@ -346,7 +408,7 @@ bool EditableComboBox::event(QEvent* event) {
     default:
         break;
     }
-    return QComboBox::event(event);
+    return DropDown::event(event);
 }
 
 void EditableComboBox::keyPressEvent(QKeyEvent* event) {

@@ -1,6 +1,5 @@
 #include "ui/qt/main_window.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -8,12 +7,9 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyleOptionViewItem>
-#include <QStyledItemDelegate>
 #include <QTabBar>
 
 #include <algorithm>
@@ -38,34 +34,14 @@ QRect ToQRect(const Rect& place) {
     return QRect(place.left, place.top, place.width, place.height);
 }
 
-// Combo box list lines one pixel taller than the toolkit's default.
-class ComboItemDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        return QStyledItemDelegate::sizeHint(option, index) + QSize(0, 1);
-    }
-};
-
 QComboBox* CreateComboBox(const FormControl& control, QWidget* parent, bool editable) {
-    QComboBox* combo = editable ? new EditableComboBox(parent) : new QComboBox(parent);
-    combo->setItemDelegate(new ComboItemDelegate(combo));
+    DropDown* combo = editable ? new EditableComboBox(parent) : new DropDown(parent);
     combo->setInsertPolicy(QComboBox::NoInsert);
     for (std::u16string_view item : control.items)
         combo->addItem(ToQString(item));  // blank items are real entries too
     // Dropped down, the control reaches 160 pixels in all: the list shows as
     // many lines as fit below the field.
-    const int lineHeight = combo->itemDelegate()->sizeHint(QStyleOptionViewItem(), combo->model()->index(0, 0)).height();
-    combo->setMaxVisibleItems(DropDownLines(control.place.height, lineHeight));
-    // Assistive technology picks an item by selecting it in the closed
-    // drop-down's list; make that pick the item, as a click in the open list does.
-    QObject::connect(combo->view()->selectionModel(), &QItemSelectionModel::selectionChanged, combo,
-                     [combo](const QItemSelection& selected) {
-                         if (combo->view()->isVisible() || selected.indexes().isEmpty())
-                             return;
-                         combo->setCurrentIndex(selected.indexes().front().row());
-                     });
+    combo->setMaxVisibleItems(DropDownLines(control.place.height, combo->LineHeight()));
     if (auto* field = qobject_cast<EditableComboBox*>(combo)) {
         combo->setCurrentIndex(-1);
         field->Field()->setText(ToQString(control.text));
@@ -185,8 +161,8 @@ MainWindow::MainWindow()
             widget->installEventFilter(this);
     }
     // An open drop-down's list has the keys in a window of its own.
-    for (QComboBox* combo : findChildren<QComboBox*>())
-        combo->view()->installEventFilter(this);
+    for (DropDown* combo : findChildren<DropDown*>())
+        combo->SetListFilter(this);
 
     g_instance = this;
 }
@@ -289,8 +265,8 @@ KeyContext MainWindow::FocusContext() const {
     for (QObject* at = QApplication::focusWidget(); at && at != this; at = at->parent()) {
         if (auto kind = kinds_.constFind(at); kind != kinds_.constEnd()) {
             context.focused = *kind;
-            if (auto* combo = qobject_cast<QComboBox*>(at))
-                context.dropDownOpen = combo->view()->isVisible();
+            if (auto* combo = qobject_cast<DropDown*>(at))
+                context.dropDownOpen = combo->ListShown();
             break;
         }
     }
@@ -313,7 +289,7 @@ bool MainWindow::OnKey(const QKeyEvent& event) {
     if (const std::optional<PageTurn> turn = PageTurnFor(action)) {
         // An open drop-down closes first, as it does when a click goes elsewhere.
         for (QObject* at = QApplication::focusWidget(); at && at != this; at = at->parent()) {
-            if (auto* combo = qobject_cast<QComboBox*>(at); combo && combo->view()->isVisible())
+            if (auto* combo = qobject_cast<DropDown*>(at); combo && combo->ListShown())
                 combo->hidePopup();
         }
         StepPage(turn->step, turn->wrap);
