@@ -10,6 +10,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQORVANE_BUILD_TESTS
 cmake --build "$build" --target qorvane-seo bench_bare_window bench_text_window bench_timers bench_edit_box
 build=$(cd "$build" && pwd)
 PROGRAM=$build/app/qt/qorvane-seo
+# The desktop's fonts: Noto CJK and DejaVu alone, whatever else is installed.
+export FONTCONFIG_FILE=$PWD/bench/fonts.conf
 # shellcheck source=scripts/desktop.sh
 source scripts/desktop.sh
 trap desktop_stop EXIT
