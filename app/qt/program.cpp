@@ -60,19 +60,24 @@ void StartUpMessageHandler(QtMsgType type, const QMessageLogContext& context, co
     std::_Exit(EXIT_FAILURE);
 }
 
-// Whether an installed font is called by the name: by its own name or by
-// one of its others (a font gives itself a name in each language it is named
-// in, and the toolkit's font database knows it by every one of them).
-bool FontCalled(const char* family) {
-    FcPattern* pattern = FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, family, nullptr);
+// Every name an installed font is called by: its own and its others (a font
+// gives itself a name in each language it is named in, and the toolkit's
+// font database knows it by every one of them).
+QStringList NamesOfInstalledFonts() {
+    FcPattern* any = FcPatternCreate();
     FcObjectSet* properties = FcObjectSetBuild(FC_FAMILY, nullptr);
-    FcFontSet* fonts = FcFontList(nullptr, pattern, properties);
-    const bool called = fonts && fonts->nfont > 0;
+    FcFontSet* fonts = FcFontList(nullptr, any, properties);
+    QStringList names;
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        FcChar8* family = nullptr;
+        for (int k = 0; FcPatternGetString(fonts->fonts[i], FC_FAMILY, k, &family) == FcResultMatch; ++k)
+            names << QString::fromUtf8(reinterpret_cast<const char*>(family));
+    }
     if (fonts)
         FcFontSetDestroy(fonts);
     FcObjectSetDestroy(properties);
-    FcPatternDestroy(pattern);
-    return called;
+    FcPatternDestroy(any);
+    return names;
 }
 
 }  // namespace
@@ -96,10 +101,11 @@ QFont SimplifiedChineseFont(const QFont& desktop) {
     // by the name is known without that, and a rule matters only until the
     // list holds a Chinese family: the first one draws every Han character
     // it has.
+    const QStringList installed = NamesOfInstalledFonts();
     bool holdsChineseFamily = false;
     for (const char* family : kSimplifiedChineseFamilies) {
         const QString name = QLatin1String(family);
-        if (FontCalled(family) || (!holdsChineseFamily && QFontDatabase::hasFamily(name))) {
+        if (installed.contains(name, Qt::CaseInsensitive) || (!holdsChineseFamily && QFontDatabase::hasFamily(name))) {
             families << name;
             holdsChineseFamily = true;
         }
