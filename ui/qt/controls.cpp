@@ -57,6 +57,26 @@ void Label::SetBytes(std::string bytes) {
     written_.Record(std::move(bytes), text());
 }
 
+int Label::CaptionWidth() const {
+    Q_ASSERT(textFormat() == Qt::PlainText && !wordWrap() && !text().contains(u'&'));
+    // The toolkit's label measures a caption in a box 2000 pixels wide, with
+    // its margins, its indent (or half an x on each side when it has a frame
+    // and no indent) and its centring left out.
+    const QFontMetrics metrics = fontMetrics();
+    const QMargins margins = contentsMargins();
+    int extra = 2 * margin() + margins.left() + margins.right();
+    const Qt::Alignment align =
+        QStyle::visualAlignment(text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight, alignment());
+    int indentation = indent();
+    if (indentation < 0 && frameWidth())
+        indentation = metrics.horizontalAdvance(u'x') - 2 * margin();
+    if (indentation > 0 && (align & (Qt::AlignLeft | Qt::AlignRight)))
+        extra += indentation;
+    const int flags = static_cast<int>(align & ~(Qt::AlignVCenter | Qt::AlignHCenter)) | Qt::TextExpandTabs;
+    const int width = metrics.boundingRect(0, 0, 2000 - extra, 2000, flags, text()).width() + extra;
+    return std::max(width, minimumWidth());
+}
+
 // ---------------------------------------------------------------- MultiLineEditBox
 
 MultiLineEditBox::MultiLineEditBox(QWidget* parent) : QPlainTextEdit(parent) {

@@ -75,6 +75,10 @@ public:
 
     [[nodiscard]] std::string Bytes() const;
     void SetBytes(std::string bytes);
+    // The width of the one-line plain caption, as sizeHint() gives it, which
+    // lays the text out three times (for the width, for the height of one
+    // line and for the narrowest width).
+    [[nodiscard]] int CaptionWidth() const;
 
 private:
     WrittenText<QString> written_;

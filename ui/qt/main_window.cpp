@@ -13,6 +13,7 @@
 #include <QTabBar>
 
 #include <algorithm>
+#include <vector>
 
 #include "ui/qt/accessibility.h"
 #include "ui/qt/controls.h"
@@ -52,9 +53,9 @@ QComboBox* CreateComboBox(const FormControl& control, QWidget* parent, bool edit
 }
 
 Label* CreateLabel(const FormControl& control, QWidget* parent, bool transparent) {
-    auto* label = new Label(ToQString(control.text), parent);
+    auto* label = new Label(parent);
     label->setTextFormat(Qt::PlainText);  // captions are texts, never markup
-    label->setWordWrap(false);
+    label->setText(ToQString(control.text));
     if (transparent)
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return label;
@@ -112,7 +113,12 @@ MainWindow::MainWindow()
 
     // Captions repeat from row to row: the width a caption needs is measured
     // once for each text and font, not once for each label.
-    QHash<QString, int> captionWidths;
+    struct Measured {
+        QString text;
+        QFont font;
+        int width;
+    };
+    std::vector<Measured> captionWidths;
     for (const FormControl& control : FormControls()) {
         QObject* parentObject = control.parent.empty() ? this : Control(control.parent);
         auto* parent = qobject_cast<QWidget*>(parentObject);
@@ -126,11 +132,13 @@ MainWindow::MainWindow()
         if (auto* widget = qobject_cast<QWidget*>(object)) {
             QRect place = ToQRect(control.place);
             if (control.kind == Kind::TransLabel) {  // a caption wider than its box widens the box
-                const QString key = static_cast<QLabel*>(widget)->text() + QChar(u'\n') + widget->font().key();
-                auto width = captionWidths.constFind(key);
-                if (width == captionWidths.cend())
-                    width = captionWidths.insert(key, widget->sizeHint().width());
-                place.setWidth(std::max(place.width(), *width));
+                auto* label = static_cast<Label*>(widget);
+                auto measured = std::find_if(captionWidths.begin(), captionWidths.end(), [label](const Measured& m) {
+                    return m.text == label->text() && m.font == label->font();
+                });
+                if (measured == captionWidths.end())
+                    measured = captionWidths.insert(measured, {label->text(), label->font(), label->CaptionWidth()});
+                place.setWidth(std::max(place.width(), measured->width));
             }
             widget->setGeometry(place);
             if (control.hidden)

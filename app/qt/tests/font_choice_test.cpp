@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "app/qt/program.h"
+#include "ui/qt/controls.h"
 #include "ui/form.h"
 
 namespace {
@@ -111,6 +112,8 @@ private slots:
     void metrics();
     void sameGlyphs_data();
     void sameGlyphs();
+    void captionWidths_data();
+    void captionWidths();
 
 private:
     QFont desktop_;
@@ -192,6 +195,32 @@ void FontChoiceTest::sameGlyphs_data() {
 void FontChoiceTest::sameGlyphs() {
     QFETCH(QString, text);
     QCOMPARE(Describe(text, chosen_), Describe(text, asked_));
+}
+
+void FontChoiceTest::captionWidths_data() {
+    QTest::addColumn<QString>("caption");
+    QSet<QString> captions;
+    for (const ui::FormControl& control : ui::FormControls()) {
+        if (control.kind == ui::Kind::TransLabel && !captions.contains(Q(control.text))) {
+            captions.insert(Q(control.text));
+            QTest::newRow(qPrintable(Q(control.text))) << Q(control.text);
+        }
+    }
+}
+
+// The width start-up gives a caption's box is the one the toolkit's label
+// asks for, in the window's font.
+void FontChoiceTest::captionWidths() {
+    QFETCH(QString, caption);
+    QFont previous = QApplication::font();
+    QApplication::setFont(chosen_);
+    ui::Label label(nullptr);
+    label.setTextFormat(Qt::PlainText);
+    label.setText(caption);
+    label.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QCOMPARE(label.font(), chosen_);
+    QCOMPARE(label.CaptionWidth(), label.sizeHint().width());
+    QApplication::setFont(previous);
 }
 
 QTEST_MAIN(FontChoiceTest)
