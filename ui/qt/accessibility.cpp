@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -288,6 +289,20 @@ QAccessibleInterface* CreateInterface(const QString& className, QObject* object)
     return nullptr;
 }
 
+// When assistive technology comes on after the window was built, the
+// drop-downs' lists are made then, before a screen reader's first question.
+class ListMaker : public QAccessible::ActivationObserver {
+public:
+    void accessibilityActiveChanged(bool active) override {
+        if (!active)
+            return;
+        for (QWidget* widget : QApplication::allWidgets()) {
+            if (auto* dropDown = qobject_cast<DropDown*>(widget))
+                dropDown->List();
+        }
+    }
+};
+
 }  // namespace
 
 void InstallAccessibility() {
@@ -296,6 +311,8 @@ void InstallAccessibility() {
         return;
     installed = true;
     QAccessible::installFactory(CreateInterface);
+    static ListMaker listMaker;
+    QAccessible::installActivationObserver(&listMaker);
 }
 
 void SettleAccessibilityBridge() {

@@ -1,6 +1,7 @@
 #include "ui/qt/controls.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -348,7 +349,14 @@ public:
 
 }  // namespace
 
-DropDown::DropDown(QWidget* parent) : QComboBox(parent) {}
+DropDown::DropDown(QWidget* parent) : QComboBox(parent) {
+    // A screen reader reads the lists when it meets the window: with
+    // assistive technology on, they are made with the window, as the
+    // toolkit's combo boxes make theirs (InstallAccessibility makes them
+    // when it comes on later).
+    if (QAccessible::isActive())
+        List();
+}
 
 QAbstractItemView* DropDown::List() {
     if (list_)

@@ -91,7 +91,7 @@ class EditBox;
 // more to make than the rest of the combo box, and most drop-downs are never
 // opened. The list is made when the pointer first comes over the combo box
 // (well before a click opens it), when it is asked to drop down (by a key or
-// a program), and when assistive technology first asks for it (List). Each
+// a program), and with the window while assistive technology is on. Each
 // line of the list is one pixel taller than the toolkit's default. Picking an
 // item by selecting it in the closed list, as assistive technology does,
 // makes it current, as a click in the open list does.

@@ -46,6 +46,7 @@ class DropDownTest : public QObject {
 
 private slots:
     void noListAtStart();
+    void listsMadeWhenAssistiveTechnologyComesOn();
     void listMadeWhenNeeded_data();
     void listMadeWhenNeeded();
 };
@@ -61,6 +62,20 @@ void DropDownTest::noListAtStart() {
         QVERIFY(!combo->ListShown());
         QVERIFY(!HasList(combo));  // asking whether it is shown made none
     }
+}
+
+// A screen reader reads the lists when it meets the window: they are ready
+// before its first question, as the toolkit's combo boxes have theirs.
+void DropDownTest::listsMadeWhenAssistiveTechnologyComesOn() {
+    ui::MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window, ui::testing::kWaitMs));
+    for (DropDown* combo : DropDowns(window))
+        QVERIFY(!HasList(combo));
+    QAccessible::setActive(true);  // what the platform's bridge tells when a screen reader comes
+    for (DropDown* combo : DropDowns(window))
+        QVERIFY2(HasList(combo), qPrintable(combo->objectName()));
+    QAccessible::setActive(false);
 }
 
 void DropDownTest::listMadeWhenNeeded_data() {
