@@ -22,5 +22,6 @@ echo "machine: $(nproc) cores, $(date -u +%Y-%m-%d)"
 /usr/bin/python3 bench/startup_instructions.py "$PROGRAM" "$build/bench/bench_text_window" \
     "$build/bench/bench_bare_window"
 /usr/bin/python3 bench/first_use.py "$PROGRAM" "${FIRST_USE_ROUNDS:-9}"
+bash bench/first_question.sh "$PROGRAM" "${FIRST_USE_ROUNDS:-9}"
 "$build/bench/bench_timers" "${LOADING_RUNS:-5}"
 bash bench/edit_box.sh "$build/bench/bench_edit_box"

@@ -42,8 +42,9 @@ windows_packages=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine6
 i386_packages=(wine32:i386 libxrender1:i386 libxrandr2:i386 libxi6:i386 libxcursor1:i386 libxinerama1:i386
                libxcomposite1:i386 libxfixes3:i386 libxxf86vm1:i386)
 
-# The start-up benchmark counts instructions with callgrind.
-bench_packages=(xvfb openbox xdotool x11-utils python3-xlib valgrind)
+# The start-up benchmark counts instructions with callgrind; a screen
+# reader's first questions go through the accessibility bus.
+bench_packages=(xvfb openbox xdotool x11-utils python3-xlib valgrind dbus at-spi2-core python3-pyatspi)
 
 packages=("${build_packages[@]}")
 [ "${1:-build}" = test ] && packages+=("${test_packages[@]}" "${windows_packages[@]}")
