@@ -1,6 +1,9 @@
 #include "app/bindings.h"
 
+#include <new>
+
 #include "sim/routines.h"
+#include "values/fatal_error.h"
 
 namespace app {
 
@@ -17,6 +20,14 @@ constexpr Binding kBindings[] = {
 
 std::span<const Binding> Bindings() {
     return kBindings;
+}
+
+void RunRoutine(void (*routine)()) {
+    try {
+        routine();
+    } catch (const std::bad_alloc&) {
+        values::OutOfMemory();
+    }
 }
 
 }  // namespace app

@@ -22,4 +22,10 @@ struct Binding {
 
 [[nodiscard]] std::span<const Binding> Bindings();
 
+// Runs a routine as its event does. A std::bad_alloc out of it (thrown by
+// the toolkit, which allocates without `new`) ends the routine where it was
+// thrown and is reported as memory running out (values::OutOfMemory), before
+// it reaches the toolkit's event loop.
+void RunRoutine(void (*routine)());
+
 }  // namespace app

@@ -1,19 +1,11 @@
 #include "values/text.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace values {
 
 namespace {
-
-[[noreturn]] void AbortWithMessage(std::string_view message) {
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
-    std::abort();
-}
-
-FatalErrorHandler g_fatalErrorHandler = AbortWithMessage;
 
 constexpr bool IsLeadByte(unsigned char b) { return b >= 0x80; }
 
@@ -84,15 +76,6 @@ TextArray SplitText(std::string_view text, std::string_view delimiter) {
     if (pieceStart < text.size())
         pieces.Append(text.substr(pieceStart));
     return pieces;
-}
-
-void SetFatalErrorHandler(FatalErrorHandler handler) {
-    g_fatalErrorHandler = handler ? handler : AbortWithMessage;
-}
-
-void FatalError(std::string_view message) {
-    g_fatalErrorHandler(message);
-    std::abort();  // a handler must not return; make sure the process ends anyway
 }
 
 }  // namespace values

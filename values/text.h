@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "values/fatal_error.h"
+
 namespace values {
 
 using Text = std::string;
@@ -51,13 +53,5 @@ private:
 // end yields no empty last piece. An empty text gives an empty array, an empty
 // delimiter an array holding the whole text.
 [[nodiscard]] TextArray SplitText(std::string_view text, std::string_view delimiter);
-
-// Fatal errors of the value operations (an index outside a text array). The
-// handler reports the error and must end the process; it never returns. The
-// default one writes to stderr and aborts. The application installs one that
-// shows a modal error box.
-using FatalErrorHandler = void (*)(std::string_view message);
-void SetFatalErrorHandler(FatalErrorHandler handler);
-[[noreturn]] void FatalError(std::string_view message);
 
 }  // namespace values

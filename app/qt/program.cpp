@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QResource>
+#include <QThread>
 #include <QThreadPool>
 #include <QTranslator>
 
@@ -17,12 +18,14 @@
 #include <cstdlib>
 
 #include "app/bindings.h"
+#include "app/fatal_errors.h"
 #include "sim/routines.h"
+#include "ui/control_services.h"
 #include "ui/qt/accessibility.h"
 #include "ui/qt/controls.h"
 #include "ui/qt/form_timer.h"
 #include "ui/qt/main_window.h"
-#include "values/text.h"
+#include "values/fatal_error.h"
 
 namespace app {
 
@@ -47,11 +50,25 @@ void StartUpMessageHandler(QtMsgType type, const QMessageLogContext& context, co
     std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
+// The box needs memory of its own: its widgets, the glyphs of its text, the
+// image it is drawn into and shared with the X server, a thread or two. Set
+// aside at start-up, never touched, it costs address space and no memory.
+constexpr size_t kFatalErrorReserve = size_t{32} << 20;
+
 // An error the program cannot go on from: reported in a modal box, then the
-// process ends.
+// process ends. The form's timers stop first, so that no routine runs behind
+// the box: the one that met the error never returns, and no other starts.
 [[noreturn]] void ReportFatalError(std::string_view message) {
     std::fprintf(stderr, "qorvane-seo: %.*s\n", static_cast<int>(message.size()), message.data());
-    if (qApp) {
+    // Only the user-interface thread may make the box; a helper thread of the
+    // toolkit's ends the process with the message alone.
+    if (qApp && QThread::currentThread() == qApp->thread()) {
+        if (ui::MainWindow::Instance()) {
+            for (const Binding& binding : Bindings()) {
+                if (binding.event == Event::Ticked)
+                    ui::SetTimerPeriod(binding.control, 0);
+            }
+        }
         QMessageBox box(QMessageBox::Critical, QStringLiteral(u"错误"),
                         QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())), QMessageBox::Ok);
         box.button(QMessageBox::Ok)->setText(QStringLiteral(u"确定"));
@@ -145,16 +162,20 @@ void UseProgramIcon() {
     QGuiApplication::setDesktopFileName(QStringLiteral("qorvane-seo"));
 }
 
+void ReportFatalErrorsInABox() {
+    values::SetFatalErrorHandler(ReportFatalError);
+    values::MakeOutOfMemoryFatal(kFatalErrorReserve);
+}
+
 void BindRoutines(ui::MainWindow& window) {
     for (const Binding& binding : Bindings()) {
+        const auto run = [routine = binding.routine] { RunRoutine(routine); };
         switch (binding.event) {
         case Event::Clicked:
-            QObject::connect(Control<QPushButton>(window, binding.control), &QPushButton::clicked, &window,
-                             binding.routine);
+            QObject::connect(Control<QPushButton>(window, binding.control), &QPushButton::clicked, &window, run);
             break;
         case Event::Ticked:
-            QObject::connect(Control<ui::FormTimer>(window, binding.control), &ui::FormTimer::Ticked, &window,
-                             binding.routine);
+            QObject::connect(Control<ui::FormTimer>(window, binding.control), &ui::FormTimer::Ticked, &window, run);
             break;
         }
     }
@@ -166,7 +187,7 @@ int RunProgram(int argc, char** argv) {
     qInstallMessageHandler(StartUpMessageHandler);
     QApplication application(toolkitArgc, argv);
     qInstallMessageHandler(nullptr);
-    values::SetFatalErrorHandler(ReportFatalError);
+    ReportFatalErrorsInABox();
     // The raster painter hands the spans of a long edge (a page frame's, a
     // group box's) to the global thread pool, which grows to a thread per
     // core; each thread keeps a stack and an allocator arena for as long as
@@ -180,7 +201,7 @@ int RunProgram(int argc, char** argv) {
 
     ui::MainWindow window;
     BindRoutines(window);
-    sim::OnWindowCreated();
+    RunRoutine(sim::OnWindowCreated);
     window.CentreOnScreen();
     window.show();
     const int exitCode = application.exec();

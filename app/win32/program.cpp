@@ -5,32 +5,53 @@
 #include <string>
 
 #include "app/bindings.h"
+#include "app/fatal_errors.h"
 #include "sim/routines.h"
+#include "ui/control_services.h"
 #include "ui/win32/main_window.h"
-#include "values/text.h"
+#include "ui/win32/message_box.h"
+#include "values/fatal_error.h"
 
 namespace app {
 
 namespace {
 
+// What MessageBoxW needs beyond the message: the dialog, its window and
+// font, its icon, the text's layout. Set aside at start-up and never
+// touched, it is committed but takes no room in the working set.
+constexpr size_t kFatalErrorReserve = size_t{4} << 20;
+
 // An error the program cannot go on from: reported in a modal box, then the
-// process ends.
+// process ends. The form's timers stop first, so that no routine runs behind
+// the box: the one that met the error never returns, and no other starts.
 [[noreturn]] void ReportFatalError(std::string_view message) {
+    if (ui::win32::MainWindow::Instance()) {
+        for (const Binding& binding : Bindings()) {
+            if (binding.event == Event::Ticked)
+                ui::SetTimerPeriod(binding.control, 0);
+        }
+    }
     // The messages are written in UTF-8.
     const int size = static_cast<int>(message.size());
     std::wstring wide(static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, message.data(), size, nullptr, 0)), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, message.data(), size, wide.data(), static_cast<int>(wide.size()));
-    MessageBoxW(nullptr, wide.c_str(), L"错误", MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    ui::win32::MessageBoxWithOk(wide.c_str(), L"错误", MB_OK | MB_ICONERROR | MB_TASKMODAL);
     ExitProcess(1);
 }
 
 }  // namespace
 
+void ReportFatalErrorsInABox() {
+    values::SetFatalErrorHandler(ReportFatalError);
+    values::MakeOutOfMemoryFatal(kFatalErrorReserve);
+}
+
 void BindRoutines(ui::win32::MainWindow& window) {
     for (const Binding& binding : Bindings()) {
+        const auto run = [routine = binding.routine] { RunRoutine(routine); };
         switch (binding.event) {
-        case Event::Clicked: window.OnClick(binding.control, binding.routine); break;
-        case Event::Ticked: window.OnTick(binding.control, binding.routine); break;
+        case Event::Clicked: window.OnClick(binding.control, run); break;
+        case Event::Ticked: window.OnTick(binding.control, run); break;
         }
     }
 }
@@ -44,7 +65,7 @@ bool PumpOneMessage() {
 }
 
 int RunProgram(HINSTANCE instance) {
-    values::SetFatalErrorHandler(ReportFatalError);
+    ReportFatalErrorsInABox();
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
 
@@ -52,7 +73,7 @@ int RunProgram(HINSTANCE instance) {
     if (!window)
         values::FatalError("无法创建主窗口 (the main window cannot be created)");
     BindRoutines(*window);
-    sim::OnWindowCreated();
+    RunRoutine(sim::OnWindowCreated);
     window->Show();
     while (PumpOneMessage()) {
     }

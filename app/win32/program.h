@@ -12,7 +12,8 @@ namespace app {
 
 // Connects the four control events of the form to their routines: 按钮1 and
 // 按钮3 clicked, the ticks of 时钟__1 and 时钟1. The created event is
-// delivered by RunProgram itself. No other event has a routine.
+// delivered by RunProgram itself. No other event has a routine. Each routine
+// runs through RunRoutine (app/bindings.h).
 void BindRoutines(ui::win32::MainWindow& window);
 
 // Takes one message of the thread's queue, waiting for it, and handles it as

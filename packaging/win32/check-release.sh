@@ -5,7 +5,8 @@
 # line ends; the program is built for the architecture the names say,
 # carries the icon packed by the build, every size from 16 to 256 pixels, and
 # the project's version in its version resource; the installer carries the
-# same version, publisher and files, the program byte for byte.
+# same version, publisher and files, the program byte for byte, and its
+# summary names the platform and Simplified Chinese (x64;2052, Intel;2052).
 #   packaging/win32/check-release.sh ZIP MSI BUILD_DIR
 set -euo pipefail
 zip=$1
@@ -77,8 +78,10 @@ property() { sed -n "s/^$1\t\(.*\)\r\?\$/\1/p" "$work/property.idt" | tr -d '\r'
 [ "$(property Manufacturer)" = Qorvane ] || fail "the installer's publisher is $(property Manufacturer)"
 [ "$(property ProductName)" = "QorvaneSEO关键词优化软件" ] || fail "the installer's product is $(property ProductName)"
 msiinfo export "$msi" _ForceCodepage | grep -q "^936"$'\t'"_ForceCodepage" || fail "the installer's strings are not marked as GBK"
-msiinfo suminfo "$msi" | grep -q "^Template: $( [ "$bits" = 64 ] && echo x64 || echo Intel);" ||
-    fail "the installer is not a $bits-bit one: $(msiinfo suminfo "$msi" | grep Template)"
+# The summary's template names the platform and the language: Simplified Chinese, 2052.
+template="$( [ "$bits" = 64 ] && echo x64 || echo Intel);2052"
+msiinfo suminfo "$msi" | grep -q -x "Template: $template" ||
+    fail "the installer's summary does not say $template (a $bits-bit one in Simplified Chinese): $(msiinfo suminfo "$msi" | grep Template)"
 mkdir "$work/msi"
 (cd "$work/msi" && msiextract "$msi" >/dev/null)
 extracted=$(find "$work/msi" -type f -name qorvane-seo.exe)
@@ -86,4 +89,4 @@ extracted=$(find "$work/msi" -type f -name qorvane-seo.exe)
 for text in 说明.txt LICENSE.txt THIRD-PARTY-NOTICES.txt; do
     cmp -s "$(find "$work/msi" -type f -name "$text")" "$dir/$text" || fail "the installer's $text is not the zip's"
 done
-pass "the installer: version $version, publisher Qorvane, $bits-bit, strings in GBK, the zip's program and texts"
+pass "the installer: version $version, publisher Qorvane, $bits-bit, Simplified Chinese ($template), strings in GBK, the zip's program and texts"

@@ -400,6 +400,25 @@ bool DropDown::event(QEvent* event) {
     return QComboBox::event(event);
 }
 
+// ---------------------------------------------------------------- PickList
+
+void PickList::paintEvent(QPaintEvent*) {
+    // As the toolkit's combo box paints itself, the caption drawn as its
+    // style draws it, in a field from one pixel inside the frame to the arrow.
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    const QRect arrow = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this);
+    const int frame = style()->pixelMetric(QStyle::PM_ComboBoxFrameWidth, &option, this);
+    const QRect caption(QPoint(frame + 1, field.top()), QPoint(arrow.left(), field.bottom()));
+    painter.setClipRect(caption);
+    style()->drawItemText(&painter, caption, QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter),
+                          option.palette, isEnabled(), option.currentText);
+}
+
 // ---------------------------------------------------------------- EditableComboBox
 
 EditableComboBox::EditableComboBox(QWidget* parent) : DropDown(parent), field_(new EditBox(QString(), this)) {

@@ -120,6 +120,20 @@ private:
     QObject* listFilter_ = nullptr;
 };
 
+// A drop-down list the user can only pick from. Its caption runs from the
+// frame to the arrow: the style's own field, a few pixels narrower, cuts
+// the last character of a caption that fills the box ("一词一换" at the
+// default font), where Windows shows it whole.
+class PickList : public DropDown {
+    Q_OBJECT
+
+public:
+    using DropDown::DropDown;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 // A drop-down combo box with an editable field. The field is the form's own
 // edit box, so that it stays as quick as the boxes whatever it holds; the
 // list, its lines and the drop-down are the toolkit's. Picking an item puts

@@ -36,7 +36,7 @@ QRect ToQRect(const Rect& place) {
 }
 
 QComboBox* CreateComboBox(const FormControl& control, QWidget* parent, bool editable) {
-    DropDown* combo = editable ? new EditableComboBox(parent) : new DropDown(parent);
+    DropDown* combo = editable ? static_cast<DropDown*>(new EditableComboBox(parent)) : new PickList(parent);
     combo->setInsertPolicy(QComboBox::NoInsert);
     for (std::u16string_view item : control.items)
         combo->addItem(ToQString(item));  // blank items are real entries too

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include "ui/win32/main_window.h"
+#include "ui/win32/message_box.h"
 #include "ui/win32/text_codec.h"
 #include "values/text.h"
 
@@ -36,8 +37,8 @@ HWND ChangingList(ControlRef list) {
     return hwnd;
 }
 
-// While a message box of ShowMessage opens: its one button reads "确定"
-// whatever the language of Windows.
+// While a message box opens: its one button reads "确定" whatever the
+// language of Windows.
 LRESULT CALLBACK MessageBoxHook(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HCBT_ACTIVATE) {
         HWND box = reinterpret_cast<HWND>(wParam);
@@ -50,6 +51,14 @@ LRESULT CALLBACK MessageBoxHook(int code, WPARAM wParam, LPARAM lParam) {
 }
 
 }  // namespace
+
+int win32::MessageBoxWithOk(const wchar_t* text, const wchar_t* caption, UINT type) {
+    HHOOK hook = SetWindowsHookExW(WH_CBT, MessageBoxHook, nullptr, GetCurrentThreadId());
+    const int answer = MessageBoxW(nullptr, text, caption, type);
+    if (hook)
+        UnhookWindowsHookEx(hook);
+    return answer;
+}
 
 values::Text GetControlText(ControlRef control) {
     return Window().Text(control);
@@ -103,10 +112,7 @@ void ShowMessage(std::string_view text) {
     const std::wstring wide = win32::DecodeText(text);
     HWND active = GetActiveWindow();
     HWND focus = GetFocus();
-    HHOOK hook = SetWindowsHookExW(WH_CBT, MessageBoxHook, nullptr, GetCurrentThreadId());
-    MessageBoxW(nullptr, wide.c_str(), L"信息：", MB_OK | MB_TASKMODAL);
-    if (hook)
-        UnhookWindowsHookEx(hook);
+    win32::MessageBoxWithOk(wide.c_str(), L"信息：", MB_OK | MB_TASKMODAL);
     MainWindow::ReturnKeyboard(active, focus);
 }
 
