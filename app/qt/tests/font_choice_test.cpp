@@ -21,24 +21,22 @@
 
 namespace {
 
-// The choice made by asking the font database of each family in turn.
+// The choice made by asking the font database of each family in turn: the
+// Simplified Chinese families it has, in the order of preference, after the
+// desktop's font when that draws no Han and before it when it does.
 QFont FontAskingEveryFamily(const QFont& desktop) {
-    static constexpr const char* kFamilies[] = {
-        "Noto Sans CJK SC", "Source Han Sans SC", "Source Han Sans CN", "WenQuanYi Micro Hei",
-        "WenQuanYi Zen Hei", "Microsoft YaHei", "PingFang SC", "SimSun",
-    };
-    QFont font = desktop;
-    const QString primary = QFontInfo(font).family();
-    const bool primaryDrawsHan = QFontDatabase::writingSystems(primary).contains(QFontDatabase::SimplifiedChinese);
+    const QString desktopFamily = QFontInfo(desktop).family();
     QStringList families;
-    if (!primaryDrawsHan)
-        families << primary;
-    for (const char* family : kFamilies) {
+    for (const char* family : {"Noto Sans CJK SC", "Source Han Sans SC", "Source Han Sans CN", "WenQuanYi Micro Hei",
+                               "WenQuanYi Zen Hei", "Microsoft YaHei", "PingFang SC", "SimSun"}) {
         if (QFontDatabase::hasFamily(QLatin1String(family)))
-            families << QLatin1String(family);
+            families.append(QLatin1String(family));
     }
-    if (primaryDrawsHan)
-        families << primary;
+    if (QFontDatabase::writingSystems(desktopFamily).contains(QFontDatabase::SimplifiedChinese))
+        families.append(desktopFamily);
+    else
+        families.prepend(desktopFamily);
+    QFont font = desktop;
     font.setFamilies(families);
     return font;
 }
