@@ -30,4 +30,10 @@ void RunRoutine(void (*routine)()) {
     }
 }
 
+void StartUp(const StartUpSteps& steps) {
+    steps.bindRoutines();
+    RunRoutine(sim::OnWindowCreated);
+    steps.show();
+}
+
 }  // namespace app

@@ -1,9 +1,11 @@
 // The program's event bindings: which event of which control runs which
-// routine. Each front end connects them to its own controls' events; no
-// other event of any control runs a routine. The window's created event runs
-// sim::OnWindowCreated, which start-up calls once the window is built.
+// routine, and start-up, which delivers the one event that is no control's.
+// Five events have routines: the window's created event, which StartUp
+// delivers, and the four control events of Bindings(), which each front end
+// connects to its own buttons and timers. No other event runs a routine.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -20,6 +22,7 @@ struct Binding {
     void (*routine)();
 };
 
+// The four control events and their routines.
 [[nodiscard]] std::span<const Binding> Bindings();
 
 // Runs a routine as its event does. A std::bad_alloc out of it (thrown by
@@ -27,5 +30,18 @@ struct Binding {
 // thrown and is reported as memory running out (values::OutOfMemory), before
 // it reaches the toolkit's event loop.
 void RunRoutine(void (*routine)());
+
+// What a front end does at start-up, with the window built and hidden.
+struct StartUpSteps {
+    std::function<void()> bindRoutines;  // connects Bindings() to the window's controls
+    std::function<void()> show;          // shows the window where the form places it
+};
+
+// Start-up once the window is built, hidden, in its order: the routines
+// bound, then the created event delivered while the window is still hidden
+// (sim::OnWindowCreated, which starts the load timer), then the window shown,
+// so that the first tick comes from the event loop. Both programs and the
+// contract suite's drivers start the window through this sequence.
+void StartUp(const StartUpSteps& steps);
 
 }  // namespace app

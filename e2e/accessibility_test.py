@@ -1,5 +1,6 @@
 """What a screen reader sees of the running program through AT-SPI, and a
-start of the optimisation driven through AT-SPI alone.
+start of the optimisation driven through AT-SPI alone. The names are held
+to the form: each where the form puts the control it names.
 
 Run by accessibility_test.sh inside its own D-Bus session with the AT-SPI bus
 up and the program started; needs Debian's python3 (python3-pyatspi)."""
@@ -25,6 +26,31 @@ check(all(page.getRoleName() == "filler" and not page.name for page in by_title.
       f"the pages are nameless fillers ({[(p.getRoleName(), p.name) for p in by_title.values()]})")
 for role, name in expected:
     check(sum(1 for a in everything if a.getRoleName() == role and a.name == name) == 1, f"one {role} named {name}")
+
+
+# Each name where the form puts its control: the place of the control it
+# names, in the window's client area (which the tab control fills from its
+# top-left corner). 分组框1 is at 16, 32 on page 1; its rows start 24 down
+# and are 32 apart; 分组框4 is at 352, 312 in it.
+def place_in_window(accessible):
+    x, y, w, h = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    fx, fy, _, _ = frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return (x - fx, y - fy, w, h)
+
+
+places = {}
+for row in range(1, 10):
+    top = 32 + 24 + 32 * (row - 1)
+    places[f"第{row}行 关键词"] = (16 + 40, top, 104, 24)
+    places[f"第{row}行 标题"] = (16 + 184, top, 344, 24)
+    places[f"第{row}行 已点击"] = (16 + 576, top, 88, 24)
+places["最多搜索到第几页"] = (16 + 352 + 88, 32 + 312 + 8, 32, 24)
+places["开始/停止"] = (16 + 352 + 176, 32 + 312 + 16, 128, 48)
+places["暂停/继续"] = (16 + 352 + 24, 32 + 312 + 40, 128, 24)
+for name, place in places.items():
+    found = [a for a in everything if a.name == name and a.getRoleName() in ("text", "push button")]
+    where = place_in_window(found[0]) if len(found) == 1 else None
+    check(where == place, f"{name} is heard where the form puts its control, {place} ({where})")
 
 combos = [a for a in walk(frame) if a.getRoleName() == "combo box"]
 
@@ -70,6 +96,9 @@ check(table.getAccessibleAt(0, first_column + 4).name == "支持√", "cells rea
 tab = by_role_and_name(frame, "page tab", "全国代理IP")[0]
 tab.queryAction().doAction(0)
 check(wait_for(lambda: showing(proxy_page), WAIT), "the page tab's action shows its page")
+proxy_list = by_role_and_name(frame, "table", "全国代理IP列表")[0]
+check(place_in_window(proxy_list) == (14, 32, 688, 400),
+      f"全国代理IP列表 is heard where the form puts the list ({place_in_window(proxy_list)})")
 by_role_and_name(frame, "page tab", "软件说明")[0].queryAction().doAction(0)
 grid_page = by_title["软件说明"]
 check(wait_for(lambda: showing(grid_page), WAIT), "and back to the first page")

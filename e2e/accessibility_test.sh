@@ -7,3 +7,6 @@ start_desktop
 start_accessibility_bus
 start_program
 /usr/bin/python3 "$(dirname "$0")/accessibility_test.py"
+press_escape
+[ "$EXIT_CODE" -eq 0 ] || fail "Esc after the screen reader's tour ended the program with $EXIT_CODE"
+pass "Esc after the screen reader's tour ends the program with 0"

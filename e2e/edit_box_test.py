@@ -113,19 +113,29 @@ after(lambda: xdotool("key", "shift+Home"), [SELECTION], "and again")
 keyword = by_role_and_name(frame, "text", "第1行 关键词")[0]
 after(lambda: click(keyword), [SELECTION], "leaving the box ends the selection")
 
-# The word, sentence and character at, before and after the end of the text:
-# an answer for each, never a program that stops responding.
+# The word, sentence and character at, before and after the end of the text
+# (its length, and -1, which stands for it), as the toolkit's line edit
+# answers: at the very end the word and the sentence at and before it are
+# the last ones, here the whole text, and nothing comes after; there is no
+# character at the end, and the one before it is the last.
 length = text.characterCount
-for boundary in (pyatspi.TEXT_BOUNDARY_WORD_START, pyatspi.TEXT_BOUNDARY_SENTENCE_START,
-                 pyatspi.TEXT_BOUNDARY_CHAR):
+check(length == 5, f"the box holds five characters ({length})")
+WHOLE = ("xsese", 0, 5)
+NOTHING = ("", -1, -1)
+AT_THE_END = [
+    ("word", pyatspi.TEXT_BOUNDARY_WORD_START, (WHOLE, WHOLE, NOTHING)),
+    ("sentence", pyatspi.TEXT_BOUNDARY_SENTENCE_START, (WHOLE, WHOLE, NOTHING)),
+    ("character", pyatspi.TEXT_BOUNDARY_CHAR, (NOTHING, ("e", 4, 5), NOTHING)),
+]
+for what, boundary, wanted in AT_THE_END:
     for offset in (length, -1):
         try:
-            answers = [tuple(ask(offset, boundary)) for ask in
-                       (text.getTextAtOffset, text.getTextBeforeOffset, text.getTextAfterOffset)]
+            answers = tuple(tuple(ask(offset, boundary)) for ask in
+                            (text.getTextAtOffset, text.getTextBeforeOffset, text.getTextAfterOffset))
         except GLib.GError as error:
-            check(False, f"text around {offset} by boundary {boundary}: no answer ({error.message})")
+            check(False, f"the {what} around {offset}: no answer ({error.message})")
             finish()
-        check(len(answers) == 3, f"text around {offset} by boundary {boundary}: {answers}")
+        check(answers == wanted, f"the {what} at, before and after {offset}: {answers}, wanted {wanted}")
 check(text_of(box) == "xsese", "and the program still answers")
 
 # The primary selection changes with the user's own selecting only.

@@ -7,3 +7,6 @@ start_desktop
 start_accessibility_bus
 start_program
 /usr/bin/python3 "$(dirname "$0")/edit_box_test.py"
+press_escape
+[ "$EXIT_CODE" -eq 0 ] || fail "Esc after the edits ended the program with $EXIT_CODE"
+pass "Esc after the edits ends the program with 0"

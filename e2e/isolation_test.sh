@@ -13,7 +13,8 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 trace="$WORK/strace.log"
 PROGRAM_PREFIX="strace -f -qq -o $trace -e trace=socket,connect,bind,listen,open,openat,creat,mkdir,mkdirat,rename,renameat,renameat2,link,linkat,symlink,symlinkat,unlink,unlinkat,truncate,ftruncate,execve,memfd_create"
 start_program
-sleep 1.5                                   # the loading run, about a second
+# The loading run, about a second, seen to its end.
+/usr/bin/python3 "$(dirname "$0")/atspi_wait.py" rows "全国代理IP列表" 100 || fail "the loading run did not end"
 click_at "$KEYWORD_1_X" "$KEYWORD_1_Y"
 xdotool type --delay 20 seo
 click_at "$COUNT_1_X" "$COUNT_1_Y"

@@ -42,10 +42,13 @@ wait_until() {
 EXIT_HOOKS=()
 at_exit() { EXIT_HOOKS+=("$1"); }
 
-# When the test ends: the program, if it still runs, and every helper are
-# ended. A program that ended by itself with an exit code other than 0 fails
-# the test; then, or when the test failed anyway, the program's error output
-# is printed.
+# When the test ends: every helper is ended. A session ends as a user ends
+# it, with Esc or the close box (press_escape), so that the program's exit
+# code and what it reports at exit (a sanitizer's leaks) are seen: a test
+# that comes to its end with the program still running fails. Only a test
+# that has failed already has the program killed. A program that ended by
+# itself with an exit code other than 0 fails the test; then, or when the
+# test failed anyway, the program's error output is printed.
 on_exit() {
     local status=$1 hook
     set +e
@@ -58,6 +61,10 @@ on_exit() {
                 status=1
             fi
         else
+            if [ "$status" -eq 0 ]; then
+                echo "FAIL: the test ended with the program still running; a session ends with Esc or the close box" >&2
+                status=1
+            fi
             kill "$APP_PID" 2>/dev/null
             wait "$APP_PID" 2>/dev/null
         fi
@@ -188,11 +195,16 @@ message_box_open() {
     xdotool search --onlyvisible --name '信息：' >/dev/null 2>&1
 }
 
-# Where the form puts a few controls, centre points in client coordinates:
-# 分组框1 is at 16,32; its rows start at 24; 分组框4 at 352,312.
-readonly KEYWORD_1_X=$((16 + 40 + 52)) KEYWORD_1_Y=$((32 + 24 + 12))
-readonly COUNT_1_X=$((16 + 576 + 44)) COUNT_1_Y=$((32 + 24 + 12))
-readonly START_X=$((16 + 352 + 176 + 64)) START_Y=$((32 + 312 + 16 + 24))
+# The form's geometry from the window's rules (ui/testing/form_places.cpp):
+# CLIENT_WIDTH and CLIENT_HEIGHT, the client area; FRAME_X and FRAME_Y, where
+# the outer frame opens centred on the test's screen; and the centre points,
+# in client coordinates, of a few controls (KEYWORD_1_X and KEYWORD_1_Y for
+# 编辑框1, and so on).
+FORM_PLACES=${FORM_PLACES:?FORM_PLACES must name the form_places helper}
+form_geometry=$("$FORM_PLACES" "$SCREEN_WIDTH" "$SCREEN_HEIGHT" KEYWORD_1=编辑框1 COUNT_1=编辑框3 START=按钮1) ||
+    fail "form_places could not say where the form puts its controls"
+eval "$form_geometry"
+readonly CLIENT_WIDTH CLIENT_HEIGHT FRAME_X FRAME_Y KEYWORD_1_X KEYWORD_1_Y COUNT_1_X COUNT_1_Y START_X START_Y
 
 # Presses Esc in the program's window as a user does (the key goes to the
 # focused window) and waits for the program to end; sets EXIT_CODE.

@@ -83,7 +83,16 @@ check(text_of(row_two) == "3", "row 2 rose with row 1")
 check(wait_for(lambda: box.getState().contains(pyatspi.STATE_ACTIVE), WAIT), "the limit box is active")
 xdotool("key", "Return")
 check(wait_for(lambda: message_box(program) is None, WAIT), "dismissed")
-time.sleep(1.5)  # what would be the next tick, if the run went on
+# Had the run gone on, its next tick would have come a second after the one
+# that reached the limit, which came before it was heard. Watched until then
+# and a margin beyond: the longest the ticks of this run came apart past
+# their second, and half a second at least. Then a question the program
+# answers after whatever it had to say before.
+would_tick = changes[-1][0] + 1.0 if changes else time.time()
+margin = max(0.5, max(intervals, default=0) - 1.0)
+deliver_until(lambda: time.time() >= would_tick + margin, would_tick + margin - time.time() + WAIT)
+text_of(count)
 deliver_until(lambda: False, 0)
+print(f"figure: watched {time.time() - would_tick:.2f} s past the moment of the next tick, with a margin of {margin:.2f} s")
 check(text_of(count) == "50" and len(changes) == 3, f"the run stopped at the limit ({[v for _, v in changes]})")
 finish()

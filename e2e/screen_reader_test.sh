@@ -12,3 +12,6 @@ start_orca "$WORK/orca-debug.log"
 start_program
 export WINDOW ORCA_DEBUG_LOG SPEECHD_LOG="$WORK/speechd-log/speech-dispatcher.log"
 /usr/bin/python3 "$(dirname "$0")/screen_reader_test.py"
+press_escape
+[ "$EXIT_CODE" -eq 0 ] || fail "Esc with the screen reader on ended the program with $EXIT_CODE"
+pass "Esc with the screen reader on ends the program with 0"

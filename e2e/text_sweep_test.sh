@@ -8,3 +8,6 @@ start_desktop
 start_accessibility_bus
 start_program
 /usr/bin/python3 "$(dirname "$0")/text_sweep_test.py"
+press_escape
+[ "$EXIT_CODE" -eq 0 ] || fail "Esc after the sweep ended the program with $EXIT_CODE"
+pass "Esc after the sweep ends the program with 0"

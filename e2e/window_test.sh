@@ -16,37 +16,36 @@ icons=$(xprop -id "$WINDOW" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr
 pass "icon in the sizes 16 to 64"
 
 read -r x y w h <<<"$(client_geometry)"
-[ "$w" -eq 720 ] && [ "$h" -eq 448 ] || fail "client area is ${w}x${h}"
+[ "$w" -eq "$CLIENT_WIDTH" ] && [ "$h" -eq "$CLIENT_HEIGHT" ] || fail "client area is ${w}x${h}"
 read -r left right top bottom <<<"$(frame_extents)"
 frame_x=$((x - left)) frame_y=$((y - top))
-want_x=$(((SCREEN_WIDTH - 723) / 2)) want_y=$(((SCREEN_HEIGHT - 490) / 2))
-[ "$frame_x" -eq "$want_x" ] && [ "$frame_y" -eq "$want_y" ] || fail "frame at $frame_x,$frame_y, want $want_x,$want_y"
+[ "$frame_x" -eq "$FRAME_X" ] && [ "$frame_y" -eq "$FRAME_Y" ] || fail "frame at $frame_x,$frame_y, want $FRAME_X,$FRAME_Y"
 pass "centred: frame at $frame_x,$frame_y"
 
-xprop -id "$WINDOW" WM_NORMAL_HINTS | grep -q 'minimum size: 720 by 448' || fail "no minimum size"
-xprop -id "$WINDOW" WM_NORMAL_HINTS | grep -q 'maximum size: 720 by 448' || fail "no maximum size"
+xprop -id "$WINDOW" WM_NORMAL_HINTS | grep -q "minimum size: $CLIENT_WIDTH by $CLIENT_HEIGHT" || fail "no minimum size"
+xprop -id "$WINDOW" WM_NORMAL_HINTS | grep -q "maximum size: $CLIENT_WIDTH by $CLIENT_HEIGHT" || fail "no maximum size"
 actions=$(xprop -id "$WINDOW" _NET_WM_ALLOWED_ACTIONS)
 grep -q MAXIMIZE <<<"$actions" && fail "the window manager offers maximise: $actions"
 grep -q RESIZE <<<"$actions" && fail "the window manager offers resize: $actions"
 grep -q MINIMIZE <<<"$actions" || fail "no minimise: $actions"
 pass "fixed frame, minimise without maximise"
 
-# A user tries anyway: a double click on the caption (openbox maximises on it)
-# and a resize request.
+# A user tries anyway: a double click on the caption (openbox maximises on
+# it) and a resize request, then the window minimised, in one stream of
+# input. The window manager handles them in that order, so once it has
+# minimised the window, it has done whatever it would do with the first two.
 title_x=$((frame_x + 200)) title_y=$((frame_y + top / 2))
-xdotool mousemove "$title_x" "$title_y" click --repeat 2 --delay 80 1
-xdotool windowsize "$WINDOW" 900 700
-sleep 0.5  # time for the requests to reach the window; nothing should come of them
+timeout "$WAIT_SECONDS" xdotool mousemove "$title_x" "$title_y" click --repeat 2 --delay 80 1 \
+    windowsize "$WINDOW" 900 700 windowminimize --sync "$WINDOW" || fail "the window was not minimised"
 read -r x2 y2 w2 h2 <<<"$(client_geometry)"
-[ "$w2" -eq 720 ] && [ "$h2" -eq 448 ] || fail "window became ${w2}x${h2}"
+[ "$w2" -eq "$CLIENT_WIDTH" ] && [ "$h2" -eq "$CLIENT_HEIGHT" ] || fail "window became ${w2}x${h2}"
 pass "cannot be maximised or resized"
 
-timeout "$WAIT_SECONDS" xdotool windowminimize --sync "$WINDOW" || fail "the window was not minimised"
 wait_until "$WAIT_SECONDS" "the window to be iconic" -- sh -c "[ \"\$(xprop -id $WINDOW WM_STATE | awk '/window state/{print \$3}')\" = Iconic ]"
 timeout "$WAIT_SECONDS" xdotool windowactivate --sync "$WINDOW" || fail "the window was not restored"
 wait_until "$WAIT_SECONDS" "the window to be normal again" -- sh -c "[ \"\$(xprop -id $WINDOW WM_STATE | awk '/window state/{print \$3}')\" = Normal ]"
 read -r x3 y3 w3 h3 <<<"$(client_geometry)"
-[ "$w3" -eq 720 ] && [ "$h3" -eq 448 ] || fail "restored at ${w3}x${h3}"
+[ "$w3" -eq "$CLIENT_WIDTH" ] && [ "$h3" -eq "$CLIENT_HEIGHT" ] || fail "restored at ${w3}x${h3}"
 pass "minimise and restore"
 
 # Esc in a box with text in it closes at once, asking nothing.

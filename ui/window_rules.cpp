@@ -7,15 +7,18 @@ namespace ui {
 
 namespace {
 
-// The arrows act inside a control and never move the focus to another; on
-// the tab strip Left and Right pick the tab before or after. An open
-// drop-down list keeps Esc, which closes it, and Enter, which picks its line.
+// The arrows act inside a control and never move the focus to another: on a
+// button, which has no use for them, they do nothing at all; on the tab strip
+// Left and Right pick the tab before or after. An open drop-down list keeps
+// Esc, which closes it, and Enter, which picks its line.
 constexpr KeyBinding kKeyMap[] = {
     {Key::Escape, kNoModifier, true, std::nullopt, true, KeyAction::PassToControl},
     {Key::Escape, kNoModifier, false, std::nullopt, std::nullopt, KeyAction::CloseWindow},
-    {Key::Return, kNoModifier, true, std::nullopt, true, KeyAction::PassToControl},
+    {Key::Enter, kNoModifier, true, std::nullopt, true, KeyAction::PassToControl},
+    {Key::KeypadEnter, kNoModifier, true, std::nullopt, true, KeyAction::PassToControl},
     // Enter presses no button and moves no focus: no button is the default one.
-    {Key::Return, kNoModifier, true, std::nullopt, std::nullopt, KeyAction::Inert},
+    {Key::Enter, kNoModifier, true, std::nullopt, std::nullopt, KeyAction::Inert},
+    {Key::KeypadEnter, kNoModifier, true, std::nullopt, std::nullopt, KeyAction::Inert},
     // The pages, as in any tabbed window, from whichever control has the focus.
     {Key::Tab, kCtrl, false, std::nullopt, std::nullopt, KeyAction::NextPage},
     {Key::PageDown, kCtrl, false, std::nullopt, std::nullopt, KeyAction::NextPage},
@@ -24,6 +27,10 @@ constexpr KeyBinding kKeyMap[] = {
     {Key::Tab, kNoModifier, false, std::nullopt, std::nullopt, KeyAction::FocusNext},
     {Key::Tab, kShift, false, std::nullopt, std::nullopt, KeyAction::FocusPrevious},
     {Key::Space, kNoModifier, false, Kind::Button, std::nullopt, KeyAction::PressButton},
+    {Key::Left, kNoModifier, true, Kind::Button, std::nullopt, KeyAction::Inert},
+    {Key::Right, kNoModifier, true, Kind::Button, std::nullopt, KeyAction::Inert},
+    {Key::Up, kNoModifier, true, Kind::Button, std::nullopt, KeyAction::Inert},
+    {Key::Down, kNoModifier, true, Kind::Button, std::nullopt, KeyAction::Inert},
     {Key::Left, kNoModifier, false, Kind::Tab, std::nullopt, KeyAction::TabBefore},
     {Key::Right, kNoModifier, false, Kind::Tab, std::nullopt, KeyAction::TabAfter},
     {Key::Left, kNoModifier, true, std::nullopt, std::nullopt, KeyAction::PassToControl},
@@ -74,12 +81,15 @@ KeyAction ActionForKey(Key key, Modifiers modifiers, const KeyContext& context) 
     return KeyAction::PassToControl;
 }
 
-std::optional<PageTurn> PageTurnFor(KeyAction action) {
+std::optional<PageTurn> PageTurnFor(KeyAction action, const KeyContext& context, int current, int count) {
+    const auto turn = [&](int step, bool wrap) {
+        return PageTurn{PageAfterStep(current, step, count, wrap), context.dropDownOpen};
+    };
     switch (action) {
-    case KeyAction::NextPage: return PageTurn{1, true};
-    case KeyAction::PreviousPage: return PageTurn{-1, true};
-    case KeyAction::TabAfter: return PageTurn{1, false};
-    case KeyAction::TabBefore: return PageTurn{-1, false};
+    case KeyAction::NextPage: return turn(1, true);
+    case KeyAction::PreviousPage: return turn(-1, true);
+    case KeyAction::TabAfter: return turn(1, false);
+    case KeyAction::TabBefore: return turn(-1, false);
     default: return std::nullopt;
     }
 }
@@ -108,6 +118,10 @@ std::u16string_view FirstFocusOnPage(int page) {
     for (std::u16string_view name : FocusOrder()) {
         if (PageOf(name) == page)
             return name;
+    }
+    for (const FormControl& control : FormControls()) {
+        if (control.kind == Kind::Tab && page >= 0 && page < static_cast<int>(control.items.size()))
+            return control.name;
     }
     return {};
 }

@@ -15,12 +15,15 @@ namespace ui {
 
 // ---------------------------------------------------------------- the keyboard
 
-// The keys the window gives a meaning of its own; every other key is the
-// focused control's.
+// A key of the keyboard, apart from any toolkit's names for it: the keys the
+// window gives a meaning of its own (Other stands for every other one), and
+// the keys the tests press. Each front end maps its toolkit's keys to these
+// in one table, both ways.
 enum class Key {
-    Escape,
     Tab,
-    Return,  // either Enter key
+    Enter,        // the main Enter (Return)
+    KeypadEnter,  // Enter on the numeric keypad
+    Escape,
     Space,
     Left,
     Right,
@@ -28,6 +31,7 @@ enum class Key {
     Down,
     PageUp,
     PageDown,
+    F4,
     Other,
 };
 
@@ -84,15 +88,16 @@ struct KeyBinding {
 
 // ---------------------------------------------------------------- pages and focus
 
-// How a key's action turns the pages: `step` pages on, wrapping at the ends
-// or stopping there.
+// The page a key turns to, and what goes with the turn: an open drop-down
+// list closes first, as it does when a click goes elsewhere.
 struct PageTurn {
-    int step = 0;
-    bool wrap = false;
+    int page = 0;  // may be the current page: a tab strip's end stops the turn
+    bool closeDropDown = false;
 };
 
-// The turn that `action` makes, or none for an action that turns no page.
-[[nodiscard]] std::optional<PageTurn> PageTurnFor(KeyAction action);
+// The turn that `action` makes from page `current` of `count` in `context`,
+// or none for an action that turns no page.
+[[nodiscard]] std::optional<PageTurn> PageTurnFor(KeyAction action, const KeyContext& context, int current, int count);
 
 // The page `step` pages on from `current` among `count`: wrapping at both ends
 // with `wrap`, otherwise stopping there (so the result may be `current`).
@@ -103,8 +108,10 @@ struct PageTurn {
 // itself) or a name the form does not hold.
 [[nodiscard]] std::optional<int> PageOf(std::u16string_view control);
 
-// The first control of the focus order on `page`: the one that takes the
-// focus when the page is picked. Empty for a page without one.
+// The control that takes the focus when `page` is picked: the first control
+// of the focus order on it, or on a page without one the tab control, whose
+// strip then has the keys (its arrows turn the pages) and tells a screen
+// reader the page. Empty for a page the tab control does not have.
 [[nodiscard]] std::u16string_view FirstFocusOnPage(int page);
 
 // ---------------------------------------------------------------- places

@@ -19,7 +19,6 @@
 
 #include "app/bindings.h"
 #include "app/fatal_errors.h"
-#include "sim/routines.h"
 #include "ui/control_services.h"
 #include "ui/qt/accessibility.h"
 #include "ui/qt/controls.h"
@@ -200,10 +199,7 @@ int RunProgram(int argc, char** argv) {
     UseProgramIcon();
 
     ui::MainWindow window;
-    BindRoutines(window);
-    RunRoutine(sim::OnWindowCreated);
-    window.CentreOnScreen();
-    window.show();
+    StartUp({[&window] { BindRoutines(window); }, [&window] { window.ShowCentred(); }});
     const int exitCode = application.exec();
     ui::SettleAccessibilityBridge();  // the Esc that closed the window
     return exitCode;

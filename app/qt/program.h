@@ -10,10 +10,10 @@ class MainWindow;
 
 namespace app {
 
-// Connects the five events of the form to their routines: 按钮1 and 按钮3
-// clicked, the ticks of 时钟__1 and 时钟1. The created event is delivered by
-// RunProgram itself. No other event has a routine. Each routine runs
-// through RunRoutine (app/bindings.h).
+// Connects the four control events of app::Bindings() to their routines:
+// 按钮1 and 按钮3 clicked, the ticks of 时钟__1 and 时钟1. The fifth event,
+// the window's created event, is delivered by app::StartUp. Each routine
+// runs through RunRoutine (app/bindings.h).
 void BindRoutines(ui::MainWindow& window);
 
 // The desktop's font given the Simplified Chinese families that are
@@ -35,8 +35,9 @@ void SpeakSimplifiedChinese();
 // windows belong to (qorvane-seo.desktop).
 void UseProgramIcon();
 
-// Builds the window hidden, delivers the created event, shows the window and
-// runs the event loop until the window is closed. Returns the exit code.
+// Builds the window hidden, starts it (app::StartUp: the routines bound, the
+// created event delivered, the window shown) and runs the event loop until
+// the window is closed. Returns the exit code.
 int RunProgram(int argc, char** argv);
 
 }  // namespace app

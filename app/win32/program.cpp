@@ -1,12 +1,9 @@
 #include "app/win32/program.h"
 
-#include <commctrl.h>
-
 #include <string>
 
 #include "app/bindings.h"
 #include "app/fatal_errors.h"
-#include "sim/routines.h"
 #include "ui/control_services.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/message_box.h"
@@ -66,15 +63,10 @@ bool PumpOneMessage() {
 
 int RunProgram(HINSTANCE instance) {
     ReportFatalErrorsInABox();
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_LISTVIEW_CLASSES};
-    InitCommonControlsEx(&controls);
-
     ui::win32::MainWindow* window = ui::win32::MainWindow::Build(instance);
     if (!window)
         values::FatalError("无法创建主窗口 (the main window cannot be created)");
-    BindRoutines(*window);
-    RunRoutine(sim::OnWindowCreated);
-    window->Show();
+    StartUp({[window] { BindRoutines(*window); }, [window] { window->Show(); }});
     while (PumpOneMessage()) {
     }
     return 0;

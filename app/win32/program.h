@@ -10,9 +10,9 @@ class MainWindow;
 
 namespace app {
 
-// Connects the four control events of the form to their routines: 按钮1 and
-// 按钮3 clicked, the ticks of 时钟__1 and 时钟1. The created event is
-// delivered by RunProgram itself. No other event has a routine. Each routine
+// Connects the four control events of app::Bindings() to their routines:
+// 按钮1 and 按钮3 clicked, the ticks of 时钟__1 and 时钟1. The fifth event,
+// the window's created event, is delivered by app::StartUp. Each routine
 // runs through RunRoutine (app/bindings.h).
 void BindRoutines(ui::win32::MainWindow& window);
 
@@ -20,8 +20,9 @@ void BindRoutines(ui::win32::MainWindow& window);
 // the program's loop does. Returns false once the loop is told to quit.
 bool PumpOneMessage();
 
-// Builds the window hidden, delivers the created event, shows the window and
-// runs the event loop until the window is closed. Returns the exit code.
+// Builds the window hidden, starts it (app::StartUp: the routines bound, the
+// created event delivered, the window shown) and runs the event loop until
+// the window is closed. Returns the exit code.
 int RunProgram(HINSTANCE instance);
 
 }  // namespace app

@@ -3,7 +3,6 @@
 // paint, and what the program costs while it idles with the box focused.
 // Prints figures; asserts nothing.
 #include <windows.h>
-#include <commctrl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -123,8 +122,6 @@ void Measure(const char* kind, const std::wstring& text) {
 }  // namespace
 
 int main() {
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_LISTVIEW_CLASSES};
-    InitCommonControlsEx(&controls);
     constexpr size_t kMegabyte = size_t{1} << 20;
     std::wstring chinese;
     const std::wstring phrase = L"关键词优化软件全国代理北京网通上海电信";

@@ -5,7 +5,6 @@
 //
 //   bench_loading_run [rounds]
 #include <windows.h>
-#include <commctrl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -95,8 +94,6 @@ Round Run() {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_LISTVIEW_CLASSES};
-    InitCommonControlsEx(&controls);
     std::vector<double> runs, shows, held, late, first, last, cpu, gaps;
     for (int i = 0; i < rounds; ++i) {
         const Round round = Run();

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "e2e/win32/program.h"
+#include "ui/testing/written_form.h"
 
 namespace e2e {
 
@@ -139,7 +140,7 @@ void CheckPageOneNames(const Program& program) {
         if ((GetWindowLongW(child, GWL_STYLE) & WS_TABSTOP) && IsWindowVisible(child))
             read.emplace_back(child, ReadAccessible(child).first);
     }
-    const size_t wanted = ui::FocusOrder().size() - 1;  // all but 超级列表框1, on page 2
+    const size_t wanted = 34;  // the focus order of page 1: 27 grid boxes, 4 combo boxes, 编辑框28 and 2 buttons
     EXPECT_EQ(read.size(), wanted) << "page 1 holds as many controls the keyboard reaches as the focus order has";
     std::string alike;
     for (size_t i = 0; i < read.size(); ++i) {
@@ -163,19 +164,15 @@ void CheckPageOneNames(const Program& program) {
 }
 
 // The names a screen reader reads, asked from this process as it asks them:
-// the form's names, and the buttons' captions.
+// the names the form gives, the buttons' captions among them, as written
+// apart from the program's tables.
 TEST(EndToEnd, Accessibility) {
     Program program;
     program.Start();
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    std::vector<std::pair<std::u16string_view, std::u16string_view>> expected;
-    for (const ui::AccessibleName& accessible : ui::AccessibleNames())
-        expected.emplace_back(accessible.control, accessible.name);
-    expected.emplace_back(u"按钮1", u"开始/停止");
-    expected.emplace_back(u"按钮2", u"暂停/继续");
     for (int page : {0, 1}) {
         program.PickPage(page);
-        for (const auto& [control, name] : expected) {
+        for (const auto& [control, name] : ui::testing::WrittenNames()) {
             if ((control == u"超级列表框1") != (page == 1))
                 continue;
             const auto [read, role] = ReadAccessible(program.At(control));

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "ui/win32/control_ids.h"
+
 namespace e2e {
 
 namespace {
@@ -444,15 +446,8 @@ std::string Program::Describe(HWND hwnd) const {
         return "nothing";
     if (hwnd == window_)
         return "the main window";
-    RECT rect{};
-    GetWindowRect(hwnd, &rect);
-    for (const ui::FormControl& control : ui::FormControls()) {
-        if (control.kind == ui::Kind::Timer || control.hidden || control.parent == u"选择夹1.2")
-            continue;
-        const RECT place = Place(control.name);
-        if (place.left == rect.left && place.top == rect.top && place.right == rect.right && At(control.name) == hwnd)
-            return Utf8(control.name);
-    }
+    if (const ui::FormControl* control = ui::win32::FormControlIn(window_, hwnd))
+        return Utf8(control->name);
     return probe::Describe(hwnd);
 }
 

@@ -171,8 +171,8 @@ public:
     // ---- the program's input state, as the system keeps it for its thread
 
     GUITHREADINFO Input() const;
-    // What a window is, for a report: the form's name of a control of page
-    // 1, or its class and text.
+    // What a window is, for a report: the form's name of the control it is
+    // or lies in (ui/win32/control_ids.h), or its class and text.
     std::string Describe(HWND hwnd) const;
     std::string DescribeInput() const;
     // Waits until `active` is the program's active window and `focus` has

@@ -5,10 +5,24 @@
 namespace e2e {
 namespace {
 
+// Waits until the moment `momentMs` has passed, and then until the program
+// has handled every message that waited for it by then: a character posted
+// to `marker` (编辑框28, a box nothing reads) after them shows once the
+// program's loop has come to it, and the box is emptied again. A tick that
+// fell due by the moment has been handled by then.
+void WaitPastInProgram(HWND marker, int64_t momentMs) {
+    if (const int64_t left = momentMs - NowMs(); left > 0)
+        Sleep(static_cast<DWORD>(left));
+    PostMessageW(marker, WM_CHAR, L'x', 1);
+    EXPECT_TRUE(WaitFor([&] { return TextOf(marker) == L"x"; }, "the program to handle a character posted to 编辑框28"));
+    SendMessageW(marker, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+}
+
 TEST(EndToEnd, Run) {
     Program program;
     program.Start();
     const int64_t shownAt = NowMs();
+    HWND marker = program.At(u"编辑框28");
 
     program.PickPage(1);
     HWND list = program.At(u"超级列表框1");
@@ -16,8 +30,9 @@ TEST(EndToEnd, Run) {
     const bool filled = WaitFor([&] { return SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 100; }, "the list to hold 100 rows");
     EXPECT_TRUE(filled) << "the list fills with 100 rows";
     std::printf("   the list filled %lld ms after the window was shown\n", static_cast<long long>(NowMs() - shownAt));
-    // Watched for a while: nothing more comes.
-    Sleep(300);
+    // Another tick of the loading run would come 10 ms after the one that
+    // filled the list: watched until then and 290 ms more, nothing more comes.
+    WaitPastInProgram(marker, NowMs() + 300);
     EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 100) << "and stays at 100 rows";
     EXPECT_EQ(Utf8(program.Cell(list, 0, 0)), "1") << "ids run from 1 to 100";
     EXPECT_EQ(Utf8(program.Cell(list, 99, 0)), "100") << "ids run from 1 to 100";
@@ -49,8 +64,10 @@ TEST(EndToEnd, Run) {
     program.AnswerMessageBox(L"每天只能优化50次，请明天再试");
     EXPECT_EQ(Utf8(TextOf(count)), "50") << "row 1 stops at 50";
     EXPECT_EQ(Utf8(TextOf(program.At(u"编辑框6"))), "2") << "row 2 stops at 2";
-    // Watched for longer than a period of the click timer: nothing more comes.
-    Sleep(1500);
+    // Another tick would come a second after the one that opened the limit
+    // message, which was before the message was answered: watched until then
+    // and 500 ms more, nothing more comes.
+    WaitPastInProgram(marker, NowMs() + 1500);
     EXPECT_EQ(program.MessageBox(), nullptr) << "no message after the limit";
     EXPECT_EQ(Utf8(TextOf(count)), "50") << "no tick after the limit";
 

@@ -44,14 +44,16 @@ TEST(EndToEnd, Window) {
         << "fixed frame with a minimise button, no maximise button";
     RECT client{};
     GetClientRect(window, &client);
-    EXPECT_EQ(client.right, Scale(720)) << "the client area's width at " << Dpi() << " dpi";
-    EXPECT_EQ(client.bottom, Scale(448)) << "the client area's height at " << Dpi() << " dpi";
+    EXPECT_EQ(client.right, Scale(ui::kClientSize.width)) << "the client area's width at " << Dpi() << " dpi";
+    EXPECT_EQ(client.bottom, Scale(ui::kClientSize.height)) << "the client area's height at " << Dpi() << " dpi";
     RECT frame{};
     GetWindowRect(window, &frame);
-    const int left = (GetSystemMetrics(SM_CXSCREEN) - Scale(723)) / 2;
-    const int top = (GetSystemMetrics(SM_CYSCREEN) - Scale(490)) / 2;
-    EXPECT_TRUE(std::abs(frame.left - left) <= 1 && std::abs(frame.top - top) <= 1)
-        << "placed at " << frame.left << "," << frame.top << ", centred by the rule at " << left << "," << top;
+    const ui::Point centred
+        = ui::CentredFrame({0, 0}, {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)},
+                           {Scale(ui::kWindowOuterSize.width), Scale(ui::kWindowOuterSize.height)});
+    EXPECT_TRUE(std::abs(frame.left - centred.x) <= 1 && std::abs(frame.top - centred.y) <= 1)
+        << "placed at " << frame.left << "," << frame.top << ", centred by the rule at " << centred.x << ","
+        << centred.y;
     const std::vector<std::wstring> titles = program.TabTitles();
     std::string read;
     for (const std::wstring& title : titles)
@@ -61,8 +63,9 @@ TEST(EndToEnd, Window) {
     HWND keyword = program.At(u"编辑框1");
     RECT box{};
     GetWindowRect(keyword, &box);
-    EXPECT_EQ(box.right - box.left, Scale(104)) << "编辑框1 scales with the screen";
-    EXPECT_EQ(box.bottom - box.top, Scale(24)) << "编辑框1 scales with the screen";
+    const ui::Rect place = probe::FormPlace(u"编辑框1");
+    EXPECT_EQ(box.right - box.left, Scale(place.width)) << "编辑框1 scales with the screen";
+    EXPECT_EQ(box.bottom - box.top, Scale(place.height)) << "编辑框1 scales with the screen";
     EXPECT_EQ(Utf8(TextOf(program.At(u"编辑框3"))), "0") << "initial text of the grid";
     EXPECT_EQ(Utf8(TextOf(program.At(u"组合框1"))), "xp") << "initial text of 组合框1";
     EXPECT_EQ(Utf8(TextOf(program.At(u"组合框2"))), "一词一换") << "initial text of 组合框2";

@@ -5,8 +5,9 @@
 namespace ui {
 
 // Installs the accessible interfaces of the window's own control kinds: the
-// window is a frame named by its title, each tab page a pane named by its tab,
-// and controls that stay hidden for the window's whole life are left out.
+// window is a frame named by its title, each tab page a nameless filler that
+// a screen reader passes over (the tab strip says which page is picked), and
+// controls that stay hidden for the window's whole life are left out.
 // Safe to call more than once.
 void InstallAccessibility();
 

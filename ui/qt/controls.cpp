@@ -34,19 +34,6 @@ PushButton::PushButton(const QString& caption, QWidget* parent) : QPushButton(ca
     setDefault(false);
 }
 
-void PushButton::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        event->ignore();  // the toolkit would move the focus to the next button
-        return;
-    default:
-        QPushButton::keyPressEvent(event);
-    }
-}
-
 // ---------------------------------------------------------------- Label
 
 std::string Label::Bytes() const {

@@ -26,16 +26,14 @@ class QTabBar;
 
 namespace ui {
 
-// A push button. It is never a default button, so Enter never presses it,
-// and the arrow keys do not move the focus from it to its neighbours.
+// A push button. It is never a default button, so Enter never presses it.
+// (The arrow keys, which would move the focus to the next button, never
+// reach it: the window's key map keeps them.)
 class PushButton : public QPushButton {
     Q_OBJECT
 
 public:
     PushButton(const QString& caption, QWidget* parent);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // The multi-line edit box. A plain text widget turns CR LF into paragraph

@@ -20,16 +20,12 @@ class FormTimer : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int kShortestInterval = TimerRules::kShortestIntervalMs;
-
     explicit FormTimer(QObject* parent);
 
     [[nodiscard]] int Period() const { return rules_.Period(); }
     // How long ago the last tick was delivered.
     [[nodiscard]] qint64 SinceLastTickNs() const { return clock_.nsecsElapsed() - rules_.LastDeliveredNs(); }
     void SetPeriod(int period);
-    // Milliseconds until the next tick is due, or -1 while stopped.
-    [[nodiscard]] int RemainingTime() const { return timer_.isActive() ? timer_.remainingTime() : -1; }
 
 signals:
     void Ticked();

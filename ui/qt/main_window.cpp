@@ -19,6 +19,7 @@
 #include "ui/qt/controls.h"
 #include "ui/qt/form_timer.h"
 #include "ui/qt/edit_box.h"
+#include "ui/qt/keys.h"
 #include "ui/window_rules.h"
 
 namespace ui {
@@ -71,32 +72,6 @@ ReportListView* CreateListView(const FormControl& control, QWidget* parent) {
     for (size_t column = 0; column < control.widths.size(); ++column)
         list->setColumnWidth(static_cast<int>(column), control.widths[column]);
     return list;
-}
-
-// The window's meaning of a key from the toolkit's key event.
-Key KeyOf(const QKeyEvent& event) {
-    switch (event.key()) {
-    case Qt::Key_Escape: return Key::Escape;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return Key::Tab;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return Key::Return;
-    case Qt::Key_Space: return Key::Space;
-    case Qt::Key_Left: return Key::Left;
-    case Qt::Key_Right: return Key::Right;
-    case Qt::Key_Up: return Key::Up;
-    case Qt::Key_Down: return Key::Down;
-    case Qt::Key_PageUp: return Key::PageUp;
-    case Qt::Key_PageDown: return Key::PageDown;
-    default: return Key::Other;
-    }
-}
-
-Modifiers ModifiersOf(const QKeyEvent& event) {
-    const Qt::KeyboardModifiers held = event.modifiers();
-    // Shift+Tab arrives as Backtab, with or without the Shift it took.
-    return (held & Qt::ShiftModifier || event.key() == Qt::Key_Backtab ? kShift : 0u)
-           | (held & Qt::ControlModifier ? kCtrl : 0u) | (held & Qt::AltModifier ? kAlt : 0u);
 }
 
 }  // namespace
@@ -239,44 +214,49 @@ void MainWindow::SetUpFocusOrder() {
         first->setFocus(Qt::OtherFocusReason);
 }
 
-void MainWindow::StepPage(int step, bool wrap) {
-    // Picked as a click on its tab picks it: the page's controls show and the
-    // focus moves onto the page.
-    tabs_->SetCurrentIndex(PageAfterStep(tabs_->CurrentIndex(), step, tabs_->PageCount(), wrap));
+// As a click on the page's tab: the page's controls show and the focus
+// moves onto the page.
+void MainWindow::TurnPage(const PageTurn& turn) {
+    if (turn.closeDropDown) {
+        if (auto* combo = qobject_cast<QComboBox*>(FocusedControl()))
+            combo->hidePopup();
+    }
+    tabs_->SetCurrentIndex(turn.page);
 }
 
 void MainWindow::FocusFirstControlOnPage(int page) {
-    if (auto* first = qobject_cast<QWidget*>(Control(FirstFocusOnPage(page)))) {
+    auto* first = qobject_cast<QWidget*>(Control(FirstFocusOnPage(page)));
+    // The tab control's focus is its strip's, which Tab never comes to.
+    if (first == tabs_)
+        tabs_->TabBar()->setFocus(Qt::OtherFocusReason);
+    else if (first)
         first->setFocus(Qt::TabFocusReason);
-        return;
-    }
-    // A page without controls: the tab strip holds the focus, so a screen
-    // reader names the page and the arrow keys go on to the next one. Tab
-    // never stops there.
-    tabs_->TabBar()->setFocus(Qt::OtherFocusReason);
 }
 
-void MainWindow::CentreOnScreen() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    const Point place = CentredFrame({area.x(), area.y()}, {area.width(), area.height()}, kWindowOuterSize);
-    move(place.x, place.y);
+void MainWindow::ShowCentred() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        const Point place = CentredFrame({area.x(), area.y()}, {area.width(), area.height()}, kWindowOuterSize);
+        move(place.x, place.y);
+    }
+    show();
+}
+
+QWidget* MainWindow::FocusedControl() const {
+    // A page holds no focus of its own: it has no kind.
+    for (QObject* at = QApplication::focusWidget(); at && at != this; at = at->parent()) {
+        if (auto kind = kinds_.constFind(at); kind != kinds_.constEnd())
+            return kind->has_value() ? static_cast<QWidget*>(at) : nullptr;
+    }
+    return nullptr;
 }
 
 KeyContext MainWindow::FocusContext() const {
     KeyContext context;
-    // The control of the form that holds the focus: itself, or the combo box
-    // or tab control around the part of it that has the focus. A page holds
-    // no focus of its own.
-    for (QObject* at = QApplication::focusWidget(); at && at != this; at = at->parent()) {
-        if (auto kind = kinds_.constFind(at); kind != kinds_.constEnd()) {
-            context.focused = *kind;
-            if (auto* combo = qobject_cast<DropDown*>(at))
-                context.dropDownOpen = combo->ListShown();
-            break;
-        }
+    if (QWidget* focused = FocusedControl()) {
+        context.focused = *kinds_.value(focused);
+        if (auto* combo = qobject_cast<DropDown*>(focused))
+            context.dropDownOpen = combo->ListShown();
     }
     return context;
 }
@@ -293,14 +273,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool MainWindow::OnKey(const QKeyEvent& event) {
-    const KeyAction action = ActionForKey(KeyOf(event), ModifiersOf(event), FocusContext());
-    if (const std::optional<PageTurn> turn = PageTurnFor(action)) {
-        // An open drop-down closes first, as it does when a click goes elsewhere.
-        for (QObject* at = QApplication::focusWidget(); at && at != this; at = at->parent()) {
-            if (auto* combo = qobject_cast<DropDown*>(at); combo && combo->ListShown())
-                combo->hidePopup();
-        }
-        StepPage(turn->step, turn->wrap);
+    const KeyContext context = FocusContext();
+    const KeyAction action = ActionForKey(KeyOf(event), ModifiersOf(event), context);
+    if (const std::optional<PageTurn> turn = PageTurnFor(action, context, tabs_->CurrentIndex(), tabs_->PageCount())) {
+        TurnPage(*turn);
         return true;
     }
     switch (action) {

@@ -31,9 +31,16 @@ public:
 
     // The control of the form with this name, or null.
     [[nodiscard]] QObject* Control(std::u16string_view name) const;
+    // The control of the form that has the keyboard focus: the focus widget,
+    // or the control around the part of it that has the focus (a combo box
+    // for its field or its open list, the tab control for its strip); null
+    // when the focus is on none of them. The one way to say so, for the
+    // window's keys and for the tests.
+    [[nodiscard]] QWidget* FocusedControl() const;
 
-    // Places the window's outer frame centred on the primary screen.
-    void CentreOnScreen();
+    // Places the window's outer frame centred on the primary screen and
+    // shows the window.
+    void ShowCentred();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -44,9 +51,7 @@ private:
     QObject* Create(const FormControl& control, QWidget* parent);
     void SetUpFocusOrder();
     void FocusFirstControlOnPage(int page);
-    // Picks the page `step` pages on from the current one, wrapping around
-    // at the ends or stopping there.
-    void StepPage(int step, bool wrap);
+    void TurnPage(const PageTurn& turn);
     [[nodiscard]] KeyContext FocusContext() const;
     bool OnKey(const QKeyEvent& event);
 

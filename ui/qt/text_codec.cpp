@@ -3,23 +3,26 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include "ui/gbk_boundary.h"
+
 namespace ui {
 
 namespace {
 
 constexpr auto kCodecFlags = QStringConverter::Flag::Stateless;
 
+std::u16string_view View(QStringView s) {
+    return std::u16string_view(s.utf16(), static_cast<size_t>(s.size()));
+}
+
 }  // namespace
 
 QByteArray EncodeText(QStringView s) {
     static QStringEncoder encoder("GB18030", kCodecFlags);
-    if (s.isValidUtf16() && !s.contains(QChar(u'\0')))
+    if (IsSanitisedForGbk(View(s)))
         return encoder.encode(s);
-    // A lone surrogate would vanish in the conversion and a NUL would end the
-    // text early: either could make a box with something in it read as empty.
-    QString copy = QString::fromUtf8(s.toUtf8());  // lone surrogates become "?"
-    copy.replace(QChar(u'\0'), QChar::ReplacementCharacter);
-    return encoder.encode(copy);
+    const std::u16string sanitised = SanitisedForGbk(View(s));
+    return encoder.encode(QStringView(sanitised.data(), static_cast<qsizetype>(sanitised.size())));
 }
 
 QString DecodeText(QByteArrayView bytes) {

@@ -12,8 +12,8 @@
 
 namespace ui {
 
-// The control text of `s`. A NUL character, which would end a control text,
-// becomes U+FFFD and a lone surrogate "?"; everything else converts one to one.
+// The control text of `s`, sanitised first (ui/gbk_boundary.h): a NUL becomes
+// U+FFFD and a lone surrogate "?"; everything else converts one to one.
 [[nodiscard]] QByteArray EncodeText(QStringView s);
 
 // The string shown for the control text `bytes`.

@@ -16,6 +16,7 @@
 #include "ui/control_services.h"
 #include "ui/form.h"
 #include "ui/testing/message_box.h"
+#include "ui/window_rules.h"
 
 namespace ui::testing {
 
@@ -27,25 +28,9 @@ struct Selection {
     friend bool operator==(const Selection&, const Selection&) = default;
 };
 
-// A key of the keyboard the tests press, apart from any toolkit's names.
-enum class Key {
-    Tab,
-    Enter,        // the main Enter (Return)
-    KeypadEnter,  // Enter on the numeric keypad
-    Escape,
-    Space,
-    Left,
-    Right,
-    Up,
-    Down,
-    PageUp,
-    PageDown,
-    F4,
-};
-
 // A key with the modifiers held while it is pressed.
 struct Keystroke {
-    Key key = Key::Tab;
+    Key key = Key::Tab;  // the window's keys (ui/window_rules.h)
     bool ctrl = false;
     bool shift = false;
     bool alt = false;
@@ -58,12 +43,20 @@ public:
     // Builds the main window from the form, hidden. With `bindRoutines` the
     // program's routines are bound to their events as in the program.
     virtual void Build(bool bindRoutines) = 0;
+    // Builds the main window and starts it as the program does
+    // (app::StartUp): the routines bound, the created event delivered while
+    // the window is still hidden, and the window shown (as Show does).
+    // `atCreated` runs right after the created event, before the window shows.
+    virtual void Start(std::function<void()> atCreated) = 0;
     // Shows the window (placed as the program places it).
     virtual void Show() = 0;
-    // Closes the window as its close box does; the window is gone afterwards.
+    // Closes the window as its close box does. Afterwards only WindowOpen(),
+    // the clock and the event loop serve.
     virtual void Close() = 0;
 
-    // Replaces the text of an edit box as a user typing it would.
+    // Sets the whole text of an edit box at once, as the user's doing and
+    // not the program's (SetControlText): the services then read it back
+    // converted, as they read typed text. TypeKeys types key by key.
     virtual void Type(ControlRef box, std::u16string_view text) = 0;
     // Types characters into an edit box one key at a time at its caret, as
     // the keyboard does: the user can undo them.
@@ -109,7 +102,8 @@ public:
     // Puts the keyboard focus in a control, as a click on it does.
     virtual void Focus(ControlRef control) = 0;
     // The form name of the control that has the keyboard focus (a combo box
-    // for its field); empty when none of the window's controls has it.
+    // for its field, the tab control for its strip), as the front end's window
+    // itself tells it; empty when none of the window's controls has it.
     [[nodiscard]] virtual std::u16string FocusedControl() = 0;
     // The window's outer frame on the screen, in pixels.
     [[nodiscard]] virtual Rect WindowFrame() = 0;

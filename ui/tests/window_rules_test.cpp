@@ -26,9 +26,11 @@ struct WindowKeyCase {
 TEST(KeyMap, WindowKeysActFromEveryControl) {
     const WindowKeyCase cases[] = {
         {Key::Escape, kNoModifier, KeyAction::CloseWindow},
-        {Key::Return, kNoModifier, KeyAction::Inert},
-        {Key::Return, kCtrl, KeyAction::Inert},
-        {Key::Return, kAlt, KeyAction::Inert},
+        {Key::Enter, kNoModifier, KeyAction::Inert},
+        {Key::Enter, kCtrl, KeyAction::Inert},
+        {Key::Enter, kAlt, KeyAction::Inert},
+        {Key::KeypadEnter, kNoModifier, KeyAction::Inert},
+        {Key::KeypadEnter, kShift, KeyAction::Inert},
         {Key::Tab, kCtrl, KeyAction::NextPage},
         {Key::PageDown, kCtrl, KeyAction::NextPage},
         {Key::Tab, kCtrl | kShift, KeyAction::PreviousPage},
@@ -40,9 +42,8 @@ TEST(KeyMap, WindowKeysActFromEveryControl) {
         {Key::PageUp, kCtrl | kAlt, KeyAction::PassToControl},
         {Key::Tab, kAlt, KeyAction::PassToControl},
         {Key::PageDown, kNoModifier, KeyAction::PassToControl},
-        {Key::Up, kNoModifier, KeyAction::PassToControl},
-        {Key::Down, kShift, KeyAction::PassToControl},
         {Key::Other, kCtrl, KeyAction::PassToControl},
+        {Key::F4, kNoModifier, KeyAction::PassToControl},
         {Key::Escape, kShift, KeyAction::PassToControl},
     };
     for (const std::optional<Kind>& focused : kFocusKinds) {
@@ -53,11 +54,14 @@ TEST(KeyMap, WindowKeysActFromEveryControl) {
     }
 }
 
+// The arrows never move the focus to another control: a control that uses
+// them has them, a button, which has no use for them, takes none, and on the
+// tab strip Left and Right pick the tab before or after.
 TEST(KeyMap, ArrowsStayInTheControlExceptOnTheTabStrip) {
     for (const std::optional<Kind>& focused : kFocusKinds) {
         for (Key arrow : {Key::Left, Key::Right, Key::Up, Key::Down}) {
             for (Modifiers modifiers : {Modifiers{kNoModifier}, Modifiers{kShift}, Modifiers{kCtrl}, Modifiers{kCtrl | kShift}}) {
-                KeyAction expected = KeyAction::PassToControl;
+                KeyAction expected = focused == Kind::Button ? KeyAction::Inert : KeyAction::PassToControl;
                 if (focused == Kind::Tab && modifiers == kNoModifier && arrow == Key::Left)
                     expected = KeyAction::TabBefore;
                 if (focused == Kind::Tab && modifiers == kNoModifier && arrow == Key::Right)
@@ -82,7 +86,8 @@ TEST(KeyMap, AnOpenDropDownKeepsEscAndEnter) {
     for (Kind combo : {Kind::PickList, Kind::EditableCombo}) {
         for (Modifiers modifiers : {Modifiers{kNoModifier}, Modifiers{kShift}, Modifiers{kCtrl}}) {
             EXPECT_EQ(ActionForKey(Key::Escape, modifiers, {combo, true}), KeyAction::PassToControl);
-            EXPECT_EQ(ActionForKey(Key::Return, modifiers, {combo, true}), KeyAction::PassToControl);
+            EXPECT_EQ(ActionForKey(Key::Enter, modifiers, {combo, true}), KeyAction::PassToControl);
+            EXPECT_EQ(ActionForKey(Key::KeypadEnter, modifiers, {combo, true}), KeyAction::PassToControl);
         }
         // The pages still turn; the front end closes the list first.
         EXPECT_EQ(ActionForKey(Key::Tab, kCtrl, {combo, true}), KeyAction::NextPage);
@@ -104,21 +109,26 @@ TEST(KeyMap, EveryLineCanDecide) {
 TEST(Pages, PageKeysTurnAndOtherActionsDoNot) {
     struct Case {
         KeyAction action;
-        std::optional<int> step;
-        bool wrap;
+        int current;
+        std::optional<int> page;  // none: no turn
     };
     const Case cases[] = {
-        {KeyAction::NextPage, 1, true},     {KeyAction::PreviousPage, -1, true},
-        {KeyAction::TabAfter, 1, false},    {KeyAction::TabBefore, -1, false},
-        {KeyAction::CloseWindow, {}, false}, {KeyAction::FocusNext, {}, false},
-        {KeyAction::PassToControl, {}, false}, {KeyAction::Inert, {}, false},
+        {KeyAction::NextPage, 0, 1},      {KeyAction::NextPage, 3, 0},      {KeyAction::PreviousPage, 0, 3},
+        {KeyAction::PreviousPage, 2, 1},  {KeyAction::TabAfter, 1, 2},      {KeyAction::TabAfter, 3, 3},
+        {KeyAction::TabBefore, 0, 0},     {KeyAction::TabBefore, 2, 1},     {KeyAction::CloseWindow, 1, {}},
+        {KeyAction::FocusNext, 1, {}},    {KeyAction::PassToControl, 1, {}}, {KeyAction::Inert, 1, {}},
+        {KeyAction::PressButton, 1, {}},
     };
     for (const Case& c : cases) {
-        const std::optional<PageTurn> turn = PageTurnFor(c.action);
-        ASSERT_EQ(turn.has_value(), c.step.has_value()) << static_cast<int>(c.action);
-        if (turn) {
-            EXPECT_EQ(turn->step, *c.step);
-            EXPECT_EQ(turn->wrap, c.wrap);
+        for (bool dropDownOpen : {false, true}) {
+            const std::optional<PageTurn> turn
+                = PageTurnFor(c.action, {Kind::PickList, dropDownOpen}, c.current, 4);
+            ASSERT_EQ(turn.has_value(), c.page.has_value()) << static_cast<int>(c.action);
+            if (turn) {
+                EXPECT_EQ(turn->page, *c.page) << static_cast<int>(c.action) << " from page " << c.current;
+                // An open drop-down closes as the page turns, as at a click elsewhere.
+                EXPECT_EQ(turn->closeDropDown, dropDownOpen);
+            }
         }
     }
 }
@@ -161,9 +171,11 @@ TEST(Pages, EveryControlLiesOnItsPage) {
 TEST(Pages, FirstFocusOnEachPage) {
     EXPECT_EQ(FirstFocusOnPage(0), u"编辑框1");
     EXPECT_EQ(FirstFocusOnPage(1), u"超级列表框1");
-    EXPECT_EQ(FirstFocusOnPage(2), u"");
-    EXPECT_EQ(FirstFocusOnPage(3), u"");
+    // The empty pages: the tab strip takes the focus.
+    EXPECT_EQ(FirstFocusOnPage(2), u"选择夹1");
+    EXPECT_EQ(FirstFocusOnPage(3), u"选择夹1");
     EXPECT_EQ(FirstFocusOnPage(4), u"");
+    EXPECT_EQ(FirstFocusOnPage(-1), u"");
 }
 
 TEST(Places, ControlsInTheWindowsCoordinates) {

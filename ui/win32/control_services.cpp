@@ -2,7 +2,6 @@
 #include "ui/control_services.h"
 
 #include <windows.h>
-#include <commctrl.h>
 
 #include "ui/win32/main_window.h"
 #include "ui/win32/message_box.h"
@@ -15,26 +14,19 @@ namespace {
 
 using win32::MainWindow;
 
-MainWindow& Window() {
+win32::ControlRegistry& Controls() {
     MainWindow* window = MainWindow::Instance();
     if (!window)
         values::FatalError("the main window does not exist");
-    return *window;
-}
-
-HWND List(ControlRef list) {
-    MainWindow& window = Window();
-    if (!window.Has(list, Kind::ListView))
-        values::FatalError("the main window has no list view of that name");
-    return window.Control(list);
+    return window->Controls();
 }
 
 // A list about to change: its rows change at once, and it is drawn again
 // once the loop runs.
-HWND ChangingList(ControlRef list) {
-    HWND hwnd = List(list);
-    Window().HoldRedraw(hwnd);
-    return hwnd;
+win32::ReportListView& ChangingList(ControlRef list) {
+    win32::ReportListView& view = Controls().ListNamed(list);
+    view.HoldRedraw();
+    return view;
 }
 
 // While a message box opens: its one button reads "确定" whatever the
@@ -61,45 +53,35 @@ int win32::MessageBoxWithOk(const wchar_t* text, const wchar_t* caption, UINT ty
 }
 
 values::Text GetControlText(ControlRef control) {
-    return Window().Text(control);
+    return Controls().TextControlNamed(control).Text();
 }
 
 void SetControlText(ControlRef control, std::string_view text) {
-    Window().SetText(control, text);
+    Controls().TextControlNamed(control).SetText(text);
 }
 
 void SetTimerPeriod(ControlRef timer, int32_t period) {
-    Window().SetTimerPeriod(timer, period);
+    Controls().TimerNamed(timer).SetPeriod(period);
 }
 
 void AppendEditText(ControlRef control, std::string_view text) {
-    Window().AppendText(control, text);
+    Controls().EditNamed(control).AppendText(text);
 }
 
 void ClearRows(ControlRef list) {
-    ListView_DeleteAllItems(ChangingList(list));
+    ChangingList(list).Clear();
 }
 
 int32_t AddRow(ControlRef list) {
-    HWND hwnd = ChangingList(list);
-    LVITEMW item{};
-    item.mask = LVIF_TEXT;
-    item.iItem = ListView_GetItemCount(hwnd);
-    item.pszText = const_cast<wchar_t*>(L"");
-    return ListView_InsertItem(hwnd, &item);
+    return ChangingList(list).AddRow();
 }
 
 void SetCellText(ControlRef list, int32_t row, int32_t column, std::string_view text) {
-    HWND hwnd = ChangingList(list);
-    HWND header = ListView_GetHeader(hwnd);
-    if (row < 0 || row >= ListView_GetItemCount(hwnd) || column < 0 || column >= Header_GetItemCount(header))
-        return;  // a cell the list does not have: nothing to show it in
-    std::wstring wide = win32::DecodeText(text);
-    ListView_SetItemText(hwnd, row, column, wide.data());
+    ChangingList(list).SetCell(row, column, text);
 }
 
 int32_t RowCount(ControlRef list) {
-    return ListView_GetItemCount(List(list));
+    return Controls().ListNamed(list).RowCount();
 }
 
 void ShowMessage(std::string_view text) {
@@ -113,7 +95,7 @@ void ShowMessage(std::string_view text) {
     HWND active = GetActiveWindow();
     HWND focus = GetFocus();
     win32::MessageBoxWithOk(wide.c_str(), L"信息：", MB_OK | MB_TASKMODAL);
-    MainWindow::ReturnKeyboard(active, focus);
+    win32::Keyboard::ReturnKeyboard(active, focus);
 }
 
 values::Text ProgramText(std::u16string_view text) {

@@ -175,6 +175,14 @@ void PageTabs::SetCurrent(int index) {
     TabCtrl_SetCurSel(Hwnd(), index);
 }
 
+void PageTabs::ShowOnly(int index) {
+    ShowWindow(pages_.at(static_cast<size_t>(index)), SW_SHOW);
+    for (size_t page = 0; page < pages_.size(); ++page) {
+        if (static_cast<int>(page) != index)
+            ShowWindow(pages_[page], SW_HIDE);
+    }
+}
+
 // ---------------------------------------------------------------- frames and labels
 
 NativeControl::Styles GroupBox::KindStyles() const {
@@ -266,6 +274,14 @@ void PushButton::Clicked() {
 
 // ---------------------------------------------------------------- combo boxes
 
+bool ComboBox::DroppedDown() const {
+    return SendMessageW(Hwnd(), CB_GETDROPPEDSTATE, 0, 0) != 0;
+}
+
+void ComboBox::CloseDropDown() {
+    SendMessageW(Hwnd(), CB_SHOWDROPDOWN, FALSE, 0);
+}
+
 int ComboBox::Height(const ControlSite& site) const {
     return site.Scale(kDroppedDownHeight);  // the control's height dropped down
 }
@@ -338,18 +354,54 @@ bool ReportListView::SetUp(const ControlSite& site) {
     return true;
 }
 
-// ----------------------------------------------------------------
+void ReportListView::Clear() {
+    ListView_DeleteAllItems(Hwnd());
+}
 
-HWND ComboBoxOf(HWND focus) {
-    HWND combo = focus;
-    for (int depth = 0; combo && depth < 2; ++depth) {
-        wchar_t className[32] = {};
-        GetClassNameW(combo, className, 32);
-        if (lstrcmpiW(className, WC_COMBOBOXW) == 0)
-            return combo;
-        combo = GetParent(combo);
-    }
-    return nullptr;
+int ReportListView::AddRow() {
+    LVITEMW item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = RowCount();
+    item.pszText = const_cast<wchar_t*>(L"");
+    return ListView_InsertItem(Hwnd(), &item);
+}
+
+void ReportListView::SetCell(int row, int column, std::string_view text) {
+    if (row < 0 || row >= RowCount() || column < 0 || column >= ColumnCount())
+        return;  // a cell the list does not have: nothing to show it in
+    std::wstring wide = DecodeText(text);
+    ListView_SetItemText(Hwnd(), row, column, wide.data());
+}
+
+int ReportListView::RowCount() const {
+    return ListView_GetItemCount(Hwnd());
+}
+
+int ReportListView::ColumnCount() const {
+    return Header_GetItemCount(ListView_GetHeader(Hwnd()));
+}
+
+void ReportListView::HoldRedraw() {
+    if (redrawHeld_)
+        return;
+    // A list view with its drawing on updates its scroll bars and works out
+    // what to paint again for every row and cell: half of the loading run's
+    // last tick under Wine.
+    SendMessageW(Hwnd(), WM_SETREDRAW, FALSE, 0);
+    redrawHeld_ = true;
+    // To the window, not to the list: a subclass of the list would cost
+    // each of its messages round trips to the server under Wine (the
+    // subclass's data is a window property), a tenth of a second over the
+    // loading run's last tick.
+    PostMessageW(GetAncestor(Hwnd(), GA_ROOT), kResumeRedrawMessage, static_cast<WPARAM>(GetDlgCtrlID(Hwnd())), 0);
+}
+
+void ReportListView::ResumeRedraw() {
+    if (!redrawHeld_)
+        return;
+    redrawHeld_ = false;
+    SendMessageW(Hwnd(), WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(Hwnd(), nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 }  // namespace ui::win32

@@ -1,8 +1,8 @@
 // The form's control kinds as native Windows controls: one thin class per
-// kind, each with the window class, styles and set-up of its kind. The main
-// window creates them from the form (NativeControl::Create) and keeps their order,
-// focus and keys; what a control is asked for after that (its text, its
-// routine, its pages) is its class's.
+// kind, each with the window class, styles and set-up of its kind and a few
+// typed methods over its messages. The window's registry creates them from
+// the form (NativeControl::Create) in their order; what a control is asked
+// for after that (its text, its rows, its routine, its pages) is its class's.
 #pragma once
 
 #include <windows.h>
@@ -88,6 +88,10 @@ public:
     [[nodiscard]] POINT PageOrigin() const { return pageOrigin_; }
     [[nodiscard]] int Current() const;
     void SetCurrent(int index);
+    // Shows page `index` and hides every other with everything on it; the
+    // picked one shows first, so that the focus has somewhere to go when the
+    // page that held it disappears.
+    void ShowOnly(int index);
 
 protected:
     Styles KindStyles() const override;
@@ -197,6 +201,10 @@ private:
 // The combo boxes: the form's items, in lines a pixel taller than the
 // system's, and a drop-down the height of kDroppedDownHeight.
 class ComboBox : public NativeControl {
+public:
+    [[nodiscard]] bool DroppedDown() const;
+    void CloseDropDown();
+
 protected:
     explicit ComboBox(const FormControl& form) : NativeControl(form) {}
     std::wstring InitialText() const override { return {}; }
@@ -228,14 +236,33 @@ protected:
 // the row under the pointer picked.
 class ReportListView : public NativeControl {
 public:
+    // The message that HoldRedraw posts to the main window, whose wParam is
+    // the list's id: the window hands it to ResumeRedraw.
+    static constexpr UINT kResumeRedrawMessage = WM_APP + 2;
+
     explicit ReportListView(const FormControl& form) : NativeControl(form) {}
+
+    // Removes every row; the columns and their headers stay.
+    void Clear();
+    // Adds a row of empty cells after the last and returns its index.
+    int AddRow();
+    // Shows the control text `text` in a cell; a cell the list does not have
+    // is left alone.
+    void SetCell(int row, int column, std::string_view text);
+    [[nodiscard]] int RowCount() const;
+    [[nodiscard]] int ColumnCount() const;
+    // Draws the list again only once the loop runs: a routine's run of
+    // changes (a hundred rows, five hundred cells) is drawn once, not change
+    // by change. Its rows change at once all the same.
+    void HoldRedraw();
+    void ResumeRedraw();
 
 protected:
     Styles KindStyles() const override;
     bool SetUp(const ControlSite& site) override;
-};
 
-// The combo box that `focus` is, or whose field it is, or null.
-[[nodiscard]] HWND ComboBoxOf(HWND focus);
+private:
+    bool redrawHeld_ = false;
+};
 
 }  // namespace ui::win32

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "ui/gbk_boundary.h"
 #include "values/text.h"
 
 namespace ui::win32 {
@@ -59,23 +60,6 @@ wchar_t Gb18030TwoByteCharacter(uint16_t code) {
 }
 
 bool IsHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-// NUL would end the text and a lone surrogate has no code: both are replaced
-// so that every character still gives at least one byte.
-std::wstring Sanitised(std::wstring_view s) {
-    std::wstring out(s);
-    for (size_t i = 0; i < out.size(); ++i) {
-        if (out[i] == 0) {
-            out[i] = kReplacement;
-        } else if (IsHighSurrogate(out[i]) && i + 1 < out.size() && IsLowSurrogate(out[i + 1])) {
-            ++i;
-        } else if (IsHighSurrogate(out[i]) || IsLowSurrogate(out[i])) {
-            out[i] = L'?';
-        }
-    }
-    return out;
-}
 
 // The two-byte GB18030 code of a character, or 0.
 uint16_t TwoByteCodeOf(wchar_t c) {
@@ -151,14 +135,14 @@ void AppendFourByte(std::string& out, uint32_t linear) {
     out += b4;
 }
 
-std::string EncodeWithoutGb18030(const std::wstring& s) {
+std::string EncodeWithoutGb18030(std::wstring_view s) {
     std::string out;
     out.reserve(s.size() * 2);
     for (size_t i = 0; i < s.size(); ++i) {
         const wchar_t c = s[i];
         if (c < 0x80) {
             out += static_cast<char>(c);
-        } else if (IsHighSurrogate(c)) {  // Sanitised: a low surrogate follows
+        } else if (IsHighSurrogate(c)) {  // sanitised: a low surrogate follows
             const uint32_t code = 0x10000 + ((uint32_t{c} - 0xD800) << 10) + (uint32_t{s[++i]} - 0xDC00);
             AppendFourByte(out, kSupplementaryBase + (code - 0x10000));
         } else if (const uint16_t gbk = TwoByteCodeOf(c)) {
@@ -232,17 +216,29 @@ bool SystemHasGb18030() {
     return has;
 }
 
-std::string EncodeText(std::wstring_view s) {
-    const std::wstring clean = Sanitised(s);
-    if (clean.empty())
+namespace {
+
+// The control text of `s`, in which every character has a code.
+std::string EncodeSanitised(std::wstring_view s) {
+    if (s.empty())
         return {};
     if (!SystemHasGb18030())
-        return EncodeWithoutGb18030(clean);
-    const int size = static_cast<int>(clean.size());
-    const int n = WideCharToMultiByte(kGb18030, 0, clean.data(), size, nullptr, 0, nullptr, nullptr);
+        return EncodeWithoutGb18030(s);
+    const int size = static_cast<int>(s.size());
+    const int n = WideCharToMultiByte(kGb18030, 0, s.data(), size, nullptr, 0, nullptr, nullptr);
     std::string out(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(kGb18030, 0, clean.data(), size, out.data(), n, nullptr, nullptr);
+    WideCharToMultiByte(kGb18030, 0, s.data(), size, out.data(), n, nullptr, nullptr);
     return out;
+}
+
+}  // namespace
+
+std::string EncodeText(std::wstring_view s) {
+    const std::u16string_view units(reinterpret_cast<const char16_t*>(s.data()), s.size());
+    if (IsSanitisedForGbk(units))
+        return EncodeSanitised(s);
+    const std::u16string sanitised = SanitisedForGbk(units);
+    return EncodeSanitised(std::wstring_view(reinterpret_cast<const wchar_t*>(sanitised.data()), sanitised.size()));
 }
 
 std::wstring DecodeText(std::string_view bytes) {

@@ -14,8 +14,8 @@
 
 namespace ui::win32 {
 
-// The control text of `s`. A NUL character, which would end a control text,
-// becomes U+FFFD and a lone surrogate "?"; everything else converts one to one.
+// The control text of `s`, sanitised first (ui/gbk_boundary.h): a NUL becomes
+// U+FFFD and a lone surrogate "?"; everything else converts one to one.
 [[nodiscard]] std::string EncodeText(std::wstring_view s);
 
 // The string shown for the control text `bytes` (up to its first zero byte).

@@ -204,8 +204,7 @@ TEST(Locale, ConversionsIgnoreACommaDecimalLocale) {
             break;
         }
     }
-    if (!chosen)
-        GTEST_SKIP() << "no locale with a decimal comma is installed (the test command generates de_DE.UTF-8)";
+    ASSERT_NE(chosen, nullptr) << "no locale with a decimal comma is installed (the test command generates de_DE.UTF-8)";
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.1f", 3.5);
     EXPECT_STREQ(probe, "3,5") << "the locale " << chosen << " should write a decimal comma";

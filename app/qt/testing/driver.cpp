@@ -16,10 +16,12 @@
 
 #include <memory>
 
+#include "app/bindings.h"
 #include "app/qt/program.h"
 #include "ui/qt/controls.h"
 #include "ui/qt/edit_box.h"
 #include "ui/qt/form_timer.h"
+#include "ui/qt/keys.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/tests/message_boxes.h"
 #include "ui/testing/waits.h"
@@ -63,15 +65,25 @@ public:
             app::BindRoutines(*window_);
     }
 
+    void Start(std::function<void()> atCreated) override {
+        window_ = std::make_unique<MainWindow>();
+        app::StartUp({[this] { app::BindRoutines(*window_); },
+                      [this, &atCreated] {
+                          if (atCreated)
+                              atCreated();
+                          Show();
+                      }});
+    }
+
     void Show() override {
-        window_->CentreOnScreen();
-        window_->show();
+        window_->ShowCentred();
         (void)QTest::qWaitForWindowExposed(window_.get(), kWaitMs);
     }
 
     void Close() override {
+        // The window stays after it has closed, as the program's does until
+        // its loop has ended: a timer it left running would be seen ticking.
         window_->close();
-        window_.reset();
     }
 
     void TypeKeys(ControlRef box, std::u16string_view keys) override {
@@ -149,28 +161,8 @@ public:
     }
 
     void Press(Keystroke keystroke) override {
-        // The toolkit's names for the key as the keyboard gives them: Shift
-        // with Tab comes as Backtab, and Enter on the keypad with the keypad's
-        // modifier.
-        Qt::Key key = Qt::Key_unknown;
-        Qt::KeyboardModifiers modifiers;
-        switch (keystroke.key) {
-        case Key::Tab: key = keystroke.shift ? Qt::Key_Backtab : Qt::Key_Tab; break;
-        case Key::Enter: key = Qt::Key_Return; break;
-        case Key::KeypadEnter:
-            key = Qt::Key_Enter;
-            modifiers |= Qt::KeypadModifier;
-            break;
-        case Key::Escape: key = Qt::Key_Escape; break;
-        case Key::Space: key = Qt::Key_Space; break;
-        case Key::Left: key = Qt::Key_Left; break;
-        case Key::Right: key = Qt::Key_Right; break;
-        case Key::Up: key = Qt::Key_Up; break;
-        case Key::Down: key = Qt::Key_Down; break;
-        case Key::PageUp: key = Qt::Key_PageUp; break;
-        case Key::PageDown: key = Qt::Key_PageDown; break;
-        case Key::F4: key = Qt::Key_F4; break;
-        }
+        const ToolkitKey key = ToolkitKeyOf(keystroke.key, keystroke.shift);
+        Qt::KeyboardModifiers modifiers = key.modifiers;
         if (keystroke.ctrl)
             modifiers |= Qt::ControlModifier;
         if (keystroke.shift)
@@ -184,7 +176,7 @@ public:
         QWindow* target = QGuiApplication::focusWindow();
         if (!target)
             return;
-        QTest::keyClick(target, key, modifiers);
+        QTest::keyClick(target, key.key, modifiers);
         QCoreApplication::processEvents();
     }
 
@@ -219,16 +211,8 @@ public:
     }
 
     std::u16string FocusedControl() override {
-        // A combo box's field, or any other part of a control, stands for the
-        // control of the form it belongs to.
-        for (QWidget* focus = QApplication::focusWidget(); focus; focus = focus->parentWidget()) {
-            if (focus == window_.get())
-                break;
-            const std::u16string name = FromQString(focus->objectName());
-            if (!name.empty() && window_->Control(name) == focus)
-                return name;
-        }
-        return {};
+        const QWidget* focused = window_->FocusedControl();
+        return focused ? FromQString(focused->objectName()) : std::u16string();
     }
 
     Rect WindowFrame() override {

@@ -17,7 +17,7 @@ private slots:
 
 void GlyphFormsTest::hanTextUsesASimplifiedChineseFont() {
     if (!QFontDatabase::hasFamily(QStringLiteral("Noto Sans CJK SC")))
-        QSKIP("fonts-noto-cjk is not installed (the test command installs it)");
+        QFAIL("fonts-noto-cjk is not installed (the test command installs it)");
     app::PreferSimplifiedChineseGlyphs();
     QTextLayout layout(QStringLiteral(u"QorvaneSEO关键词优化软件"), QApplication::font());
     layout.beginLayout();

@@ -12,8 +12,11 @@
 #include <thread>
 #include <utility>
 
+#include "app/bindings.h"
 #include "app/win32/program.h"
 #include "ui/testing/waits.h"
+#include "ui/win32/control_ids.h"
+#include "ui/win32/keys.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/testing/probe.h"
 
@@ -34,8 +37,6 @@ class Win32Driver final : public Driver {
 public:
     Win32Driver() {
         g_driver = this;
-        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_LISTVIEW_CLASSES};
-        InitCommonControlsEx(&controls);
         // A screen reader's questions go through COM.
         com_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     }
@@ -57,6 +58,16 @@ public:
             std::abort();
         if (bindRoutines)
             app::BindRoutines(*window_);
+    }
+
+    void Start(std::function<void()> atCreated) override {
+        Build(false);
+        app::StartUp({[this] { app::BindRoutines(*window_); },
+                      [this, &atCreated] {
+                          if (atCreated)
+                              atCreated();
+                          Show();
+                      }});
     }
 
     void Show() override { window_->Show(); }
@@ -102,7 +113,7 @@ public:
         return FromWide(text);
     }
 
-    int ColumnCount(ControlRef list) override { return Header_GetItemCount(ListView_GetHeader(window_->Control(list))); }
+    int ColumnCount(ControlRef list) override { return window_->Controls().ListNamed(list).ColumnCount(); }
 
     bool CanUndo(ControlRef box) override { return SendMessageW(window_->Control(box), EM_CANUNDO, 0, 0) != 0; }
 
@@ -126,7 +137,7 @@ public:
         const Modifier modifiers[] = {{keystroke.ctrl, VK_CONTROL, VK_LCONTROL},
                                       {keystroke.shift, VK_SHIFT, VK_LSHIFT},
                                       {keystroke.alt, VK_MENU, VK_LMENU}};
-        const auto [key, extended] = VirtualKey(keystroke.key);
+        const auto [key, extended] = ui::win32::VirtualKeyOf(keystroke.key);
         BYTE state[256];
         GetKeyboardState(state);
         // Each transition as the keyboard makes it: the key state changed
@@ -172,15 +183,10 @@ public:
     void Focus(ControlRef control) override { SetFocus(window_->Control(control)); }
 
     std::u16string FocusedControl() override {
-        HWND focus = GetFocus();
-        if (!focus || !WindowOpen())
+        if (!WindowOpen())
             return {};
-        for (const FormControl& control : FormControls()) {
-            HWND hwnd = window_->Control(control.name);
-            if (hwnd == focus || (hwnd && IsChild(hwnd, focus) && probe::IsClass(hwnd, WC_COMBOBOXW)))
-                return std::u16string(control.name);
-        }
-        return {};
+        const FormControl* focused = ui::win32::FormControlIn(window_->Hwnd(), GetFocus());
+        return focused ? std::u16string(focused->name) : std::u16string();
     }
 
     Rect WindowFrame() override {
@@ -270,26 +276,6 @@ public:
     std::vector<SeenMessageBox> SeenMessageBoxes() override { return seen_; }
 
 private:
-    // The virtual key of a key, and whether the keyboard marks it extended
-    // (the arrows and page keys off the keypad, the keypad's Enter).
-    static std::pair<BYTE, bool> VirtualKey(Key key) {
-        switch (key) {
-        case Key::Tab: return {VK_TAB, false};
-        case Key::Enter: return {VK_RETURN, false};
-        case Key::KeypadEnter: return {VK_RETURN, true};
-        case Key::Escape: return {VK_ESCAPE, false};
-        case Key::Space: return {VK_SPACE, false};
-        case Key::Left: return {VK_LEFT, true};
-        case Key::Right: return {VK_RIGHT, true};
-        case Key::Up: return {VK_UP, true};
-        case Key::Down: return {VK_DOWN, true};
-        case Key::PageUp: return {VK_PRIOR, true};
-        case Key::PageDown: return {VK_NEXT, true};
-        case Key::F4: return {VK_F4, false};
-        }
-        return {0, false};
-    }
-
     // One key going down or up: the thread's key state set as the keyboard
     // sets it, and the key message (a system key's while Alt is down) posted
     // to the focus, or to the active window when no control has the focus,

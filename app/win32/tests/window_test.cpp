@@ -19,6 +19,8 @@
 #include "app/win32/program.h"
 #include "ui/form.h"
 #include "ui/testing/waits.h"
+#include "ui/testing/written_form.h"
+#include "ui/win32/control_ids.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/testing/probe.h"
 
@@ -43,8 +45,6 @@ std::string Ascii(std::u16string_view text) {
 class Window : public ::testing::Test {
 protected:
     void SetUp() override {
-        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_LISTVIEW_CLASSES};
-        InitCommonControlsEx(&controls);
         window = MainWindow::Build(GetModuleHandleW(nullptr));
         ASSERT_NE(window, nullptr);
     }
@@ -89,11 +89,8 @@ protected:
     // The form name of the control that has the focus (a combo box for its field).
     std::u16string Focused() const {
         HWND focus = GetFocus();
-        for (const ui::FormControl& control : ui::FormControls()) {
-            HWND hwnd = window->Control(control.name);
-            if (hwnd && (hwnd == focus || (focus && IsChild(hwnd, focus) && ClassOf(hwnd) == WC_COMBOBOXW)))
-                return std::u16string(control.name);
-        }
+        if (const ui::FormControl* control = ui::win32::FormControlIn(window->Hwnd(), focus))
+            return std::u16string(control->name);
         return focus == window->Hwnd() ? u"(window)" : u"(elsewhere)";
     }
 
@@ -165,9 +162,11 @@ const KindStyle kKindStyles[] = {
      WS_EX_CLIENTEDGE},
 };
 
+// Held to the form as written, apart from the table the window is built
+// from.
 TEST_F(Window, EveryControlOfTheFormIsANativeControlOfItsKind) {
     std::vector<HWND> seen;
-    for (const ui::FormControl& control : ui::FormControls()) {
+    for (const ui::testing::WrittenControl& control : ui::testing::WrittenControls()) {
         SCOPED_TRACE(Ascii(control.name));
         HWND hwnd = Control(control.name);
         if (control.kind == Kind::Timer) {
@@ -200,22 +199,23 @@ TEST_F(Window, EveryControlOfTheFormIsANativeControlOfItsKind) {
 
 TEST_F(Window, ControlsSitWhereTheFormPutsThem) {
     HWND tabs = Control(u"选择夹1");
-    for (const ui::FormControl& control : ui::FormControls()) {
+    for (const ui::testing::WrittenControl& control : ui::testing::WrittenControls()) {
         if (control.kind == Kind::Timer || control.kind == Kind::Tab)
             continue;
         SCOPED_TRACE(Ascii(control.name));
-        // The place in the tab control's coordinates, through the parents.
-        const ui::Rect place = probe::FormPlace(control.name);
+        // The place in the tab control's coordinates, through the parents,
+        // as the form is written.
+        const ui::Rect place = ui::testing::WrittenPlaceInWindow(control.name);
         const RECT rect = probe::RectIn(Control(control.name), tabs);
         EXPECT_EQ(rect.left, window->Scale(place.left));
         EXPECT_EQ(rect.top, window->Scale(place.top));
         if (control.kind != Kind::TransLabel) {
-            EXPECT_EQ(rect.right - rect.left, window->Scale(control.place.width));
+            EXPECT_EQ(rect.right - rect.left, window->Scale(place.width));
         } else {  // a label may widen to its caption
-            EXPECT_GE(rect.right - rect.left, window->Scale(control.place.width));
+            EXPECT_GE(rect.right - rect.left, window->Scale(place.width));
         }
         if (control.kind != Kind::PickList && control.kind != Kind::EditableCombo) {  // a combo's field is as high as its font
-            EXPECT_EQ(rect.bottom - rect.top, window->Scale(control.place.height));
+            EXPECT_EQ(rect.bottom - rect.top, window->Scale(place.height));
         }
     }
 }
@@ -231,9 +231,49 @@ TEST_F(Window, TheWindowHasAFixedFrameAndTheFormsClientArea) {
     EXPECT_EQ(TextOf(hwnd), Wide(ui::kWindowTitle));
     RECT client{};
     GetClientRect(hwnd, &client);
-    EXPECT_EQ(client.right, window->Scale(720));
-    EXPECT_EQ(client.bottom, window->Scale(448));
+    EXPECT_EQ(client.right, window->Scale(ui::kClientSize.width));
+    EXPECT_EQ(client.bottom, window->Scale(ui::kClientSize.height));
     EXPECT_FALSE(IsWindowVisible(hwnd));  // built hidden; start-up shows it
+}
+
+// Which control of the form a window is, as the window's keys, the drivers
+// and the end-to-end tests all tell it (control_ids.h): every control by its
+// own window, a combo box by its field too, the tab control by its pages;
+// nothing for the window itself, nor for a window elsewhere, even one that
+// bears a control's id. The window itself is found from any of them.
+TEST_F(Window, EveryWindowOfAControlNamesThatControl) {
+    using ui::win32::FormControlIn;
+    HWND main = window->Hwnd();
+    for (const ui::FormControl& control : ui::FormControls()) {
+        if (control.kind == Kind::Timer)
+            continue;
+        SCOPED_TRACE(Ascii(control.name));
+        HWND hwnd = Control(control.name);
+        EXPECT_EQ(FormControlIn(main, hwnd), &control);
+        EXPECT_EQ(MainWindow::Of(hwnd), window);
+        if (control.kind == Kind::EditableCombo) {
+            COMBOBOXINFO info{};
+            info.cbSize = sizeof info;
+            ASSERT_TRUE(GetComboBoxInfo(hwnd, &info));
+            EXPECT_EQ(FormControlIn(main, info.hwndItem), &control) << "its field";
+        }
+    }
+    for (int page = 0; page < 4; ++page) {
+        const ui::FormControl* holder = FormControlIn(main, Control(ui::PageName(u"选择夹1", page)));
+        ASSERT_NE(holder, nullptr) << "page " << page + 1;
+        EXPECT_EQ(holder->name, u"选择夹1") << "page " << page + 1;
+    }
+    EXPECT_EQ(FormControlIn(main, main), nullptr);
+    EXPECT_EQ(MainWindow::Of(main), window);
+    HWND other = CreateWindowExW(0, L"STATIC", L"another window", WS_OVERLAPPED, 0, 0, 200, 100, nullptr, nullptr,
+                                 nullptr, nullptr);
+    HWND lookalike = CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 10, 10, other,
+                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(ui::win32::ControlId(3))), nullptr,
+                                     nullptr);
+    ASSERT_NE(lookalike, nullptr);
+    EXPECT_EQ(FormControlIn(main, lookalike), nullptr);
+    EXPECT_EQ(MainWindow::Of(lookalike), nullptr);
+    DestroyWindow(other);
 }
 
 TEST_F(Window, ComboBoxes) {
@@ -283,7 +323,7 @@ TEST_F(Window, ComboBoxes) {
         GetClientRect(info.hwndList, &listClient);
         SendMessageW(hwnd, CB_SHOWDROPDOWN, FALSE, 0);
         PumpUntil([&] { return !IsWindowVisible(info.hwndList); }, "the drop-down to close");
-        EXPECT_LE(list.bottom - field.top, window->Scale(160));
+        EXPECT_LE(list.bottom - field.top, window->Scale(ui::kDroppedDownHeight));
         EXPECT_GE(listClient.bottom, static_cast<LONG>(combo.items.size()) * (defaultHeight + 1));
     }
 }
@@ -313,11 +353,12 @@ TEST_F(Window, TheProxyListIsAReportWithHotTracking) {
 
 // ------------------------------------------------------------------ screen readers
 
-// A screen reader asks each control for its accessible object: the form's
-// name, and otherwise what the system's standard object says (its role).
+// A screen reader asks each control for its accessible object: the name
+// the form gives it, and otherwise what the system's standard object says
+// (its role).
 TEST_F(Window, ControlsHaveTheirAccessibleNames) {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    for (const ui::AccessibleName& accessible : ui::AccessibleNames()) {
+    for (const ui::testing::WrittenName& accessible : ui::testing::WrittenNames()) {
         SCOPED_TRACE(Ascii(accessible.control));
         HWND control = Control(accessible.control);
         const probe::AccessibleRead read = probe::ReadAccessible(control);
@@ -354,7 +395,7 @@ TEST_F(Window, ControlsHaveTheirAccessibleNames) {
 TEST_F(Window, AButtonTabbedToIsNotMadeTheDefaultButton) {
     ShowAndFocusFirst();
     ASSERT_EQ(Focused(), u"编辑框1");
-    const size_t controls = ui::FocusOrder().size() - 1;  // 超级列表框1 is on page 2
+    const size_t controls = 34;  // the focus order of page 1: 27 grid boxes, 4 combo boxes, 编辑框28 and 2 buttons
     for (size_t step = 1; step <= controls; ++step) {
         Press(VK_TAB);
         for (const char16_t* button : {u"按钮1", u"按钮2"})

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +33,27 @@ protected:
 
     std::unique_ptr<ui::testing::Driver> driver = ui::testing::MakeDriver();
 };
+
+// Runs the event loop until the moment `momentNs` (on the driver's NowNs()
+// clock) has passed, and once more after that: whatever fell due by then has
+// been delivered. A case that holds that something does not happen waits
+// for the moment it would have happened, plus the margin the case states.
+inline void RunPast(ui::testing::Driver& driver, int64_t momentNs) {
+    const int64_t untilMs = std::max<int64_t>(0, (momentNs - driver.NowNs()) / 1'000'000);
+    bool passed = false;
+    (void)driver.RunUntil(
+        [&] {
+            if (driver.NowNs() < momentNs)
+                return false;
+            if (passed)
+                return true;
+            passed = true;  // one more turn of the loop from here
+            return false;
+        },
+        static_cast<int>(untilMs) + kWaitMs);
+}
+
+inline constexpr int64_t kMs = 1'000'000;  // a millisecond on the NowNs() clock
 
 // The GBK bytes of a text of the program, as the routines write it.
 inline std::string Gbk(std::u16string_view text) {

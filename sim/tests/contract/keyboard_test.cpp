@@ -13,11 +13,12 @@
 
 #include "sim/tests/contract/contract.h"
 #include "ui/form.h"
+#include "ui/testing/written_form.h"
 
 namespace contract {
 namespace {
 
-using ui::testing::Key;
+using ui::Key;
 using ui::testing::Keystroke;
 
 constexpr int kPages = 4;
@@ -38,13 +39,13 @@ std::string KeyName(const Keystroke& keystroke) {
 }
 
 // The controls that take part in the focus order on page `page` (0-based),
-// in that order: the list alone on page 2, every other one on page 1, none
-// on the empty pages.
+// in that order, as the form states it: the list alone on page 2, every
+// other one on page 1, none on the empty pages.
 std::vector<std::u16string> CycleOn(int page) {
     std::vector<std::u16string> cycle;
-    for (std::u16string_view name : ui::FocusOrder()) {
-        if ((name == kList) == (page == 1) && page <= 1)
-            cycle.emplace_back(name);
+    for (const std::u16string& name : ui::testing::WrittenFocusOrder()) {
+        if (ui::testing::WrittenPageOf(name) == page + 1)
+            cycle.push_back(name);
     }
     return cycle;
 }

@@ -2,6 +2,7 @@
 // front end this program is linked with: the loading run that fills the
 // proxy list, and the optimisation run with its messages, the numbers it
 // reads from the count boxes and its daily limit.
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <string>
@@ -79,22 +80,25 @@ protected:
 // ------------------------------------------------------------------ loading run
 
 TEST_F(Routines, TheLoadingRunFillsTheProxyList) {
-    driver->Build(true);
     int ticks = 0;
     bool hiddenShown = false;
-    driver->WatchTicks(u"时钟__1", [&] {
-        ++ticks;
-        for (const char16_t* hidden : {u"按钮3", u"编辑框__5", u"标签__1"})
-            hiddenShown = hiddenShown || driver->Visible(hidden);
+    // Started as the program starts: at the created event the window is
+    // still hidden, its routines bound.
+    driver->Start([&] {
+        driver->WatchTicks(u"时钟__1", [&] {
+            ++ticks;
+            for (const char16_t* hidden : {u"按钮3", u"编辑框__5", u"标签__1"})
+                hiddenShown = hiddenShown || driver->Visible(hidden);
+        });
+        EXPECT_FALSE(driver->WindowOpen());
+        EXPECT_EQ(driver->TimerPeriod(u"时钟__1"), 1);
+        EXPECT_EQ(ticks, 0);  // the first tick comes from the event loop, after the window is shown
     });
-
-    sim::OnWindowCreated();
-    EXPECT_EQ(driver->TimerPeriod(u"时钟__1"), 1);
-    EXPECT_EQ(ticks, 0);  // the first tick comes from the event loop, after the window is shown
-    driver->Show();
     driver->SelectPage(1);  // the list's page on screen while it fills
     ASSERT_TRUE(driver->RunUntil([&] { return driver->TimerPeriod(u"时钟__1") == 0; }, kWaitMs));
-    driver->Run(50);
+    // Still running, it would tick 10 ms after the last; watched until then
+    // and four periods more.
+    RunPast(*driver, driver->LastTickNs(u"时钟__1") + 50 * kMs);
 
     EXPECT_EQ(ticks, 101);
     EXPECT_FALSE(hiddenShown);
@@ -233,9 +237,9 @@ TEST_F(Routines, StartChecksTheGrid) {
         StartAfresh();
         if (grid.box)
             driver->Type(grid.box, grid.typed);
+        // The click returns once its routine has run to its end, its message
+        // box answered: every box it opens has been seen.
         driver->Click(u"按钮1");
-        ASSERT_TRUE(driver->RunUntil([&] { return !driver->SeenMessageBoxes().empty(); }, kWaitMs));
-        driver->Run(20);
         EXPECT_EQ(MessageTexts(), std::vector<std::u16string>{grid.starts ? kStarted : kEmptyGrid});
         EXPECT_EQ(driver->TimerPeriod(u"时钟1"), grid.starts ? 1000 : 0);
         // Neither a start nor its refusal resets or raises a count.
@@ -281,7 +285,9 @@ TEST_F(Routines, TheDailyLimitStopsTheRunWithOneMessageAndAStartAfterItAddsOne) 
     for (size_t row = 1; row < std::size(kCountBoxes); ++row)
         EXPECT_EQ(ui::GetControlText(kCountBoxes[row]), "2") << "row " << row + 1;
     EXPECT_EQ(driver->TimerPeriod(u"时钟1"), 0);
-    driver->Run(1300);
+    // Still running, it would tick a second after the last; watched until
+    // then and 300 ms more.
+    RunPast(*driver, driver->LastTickNs(u"时钟1") + 1300 * kMs);
     EXPECT_EQ(MessageTexts().size(), 2u);  // stopped: no more ticks, no second message
     EXPECT_EQ(ui::GetControlText(u"编辑框3"), "50");
 
@@ -397,28 +403,52 @@ TEST_F(Routines, ARefusedStartLeavesARunGoing) {
     ui::SetTimerPeriod(u"时钟1", 0);
 }
 
+// Start pressed again while a run goes on sets the same period, which keeps
+// the run's phase. It is pressed 400 ms after a tick, at a tick of 时钟__1
+// (whose routine, the loading run's, only adds a line to the hidden buffer
+// this far from the run's end), and its box is open for 300 ms. Then 时钟__1 is set going once more as a witness, due
+// halfway between the moment the run owes its next tick, a second after the
+// last, and the moment it would tick had the second start begun the phase
+// anew. The run's tick comes first; the timers deliver overdue ticks in the
+// order they fell due, so that holds however busy the machine is.
 TEST_F(Routines, AStartDuringARunKeepsItsPace) {
     driver->Build(true);
     driver->Show();
-    std::vector<int64_t> ticks;
-    driver->WatchTicks(u"时钟1", [&] { ticks.push_back(driver->NowNs()); });
-    int64_t openedAt = 0;
-    driver->AnswerMessageBoxes(300, [&] { openedAt = driver->NowNs(); });
+    int runTicks = 0;
+    bool pressedAgain = false;
+    bool witnessSet = false;
+    std::vector<std::u16string> order;  // the timers in the order they ticked after the witness was set
+    driver->WatchTicks(u"时钟1", [&] {
+        ++runTicks;
+        if (runTicks == 1)
+            ui::SetTimerPeriod(u"时钟__1", 400);
+        if (witnessSet)
+            order.push_back(u"时钟1");
+    });
+    driver->WatchTicks(u"时钟__1", [&] {
+        if (witnessSet) {
+            order.push_back(u"时钟__1");
+            return;
+        }
+        if (pressedAgain)
+            return;  // a tick while the box of the second start is open
+        pressedAgain = true;
+        driver->Click(u"按钮1");  // returns when its box is answered and the period set
+        const int64_t now = driver->NowNs();
+        const int64_t keptDue = std::max(driver->LastTickNs(u"时钟1") + 1000 * kMs, now);
+        const int64_t restartedDue = now + 1000 * kMs;
+        ui::SetTimerPeriod(u"时钟__1", static_cast<int32_t>(((keptDue + restartedDue) / 2 - now) / kMs));
+        witnessSet = true;
+    });
+    driver->AnswerMessageBoxes(300);
     driver->Type(u"编辑框1", u"seo");
     driver->Click(u"按钮1");
-    ASSERT_TRUE(driver->RunUntil([&] { return ticks.size() == 1; }, kWaitMs));
-    driver->Run(500);
-    if (ticks.size() > 1)
-        GTEST_SKIP() << "the machine was too busy: the next tick came before start was pressed again";
-    // Pressed again halfway between ticks, its box open for 300 ms: the next
-    // tick stays due a second after the last. Restarted when the box closed,
-    // it could not come before the box opened plus 1300 ms.
-    driver->Click(u"按钮1");
-    ASSERT_TRUE(driver->RunUntil([&] { return ticks.size() == 2; }, kWaitMs));
-    EXPECT_EQ(MessageTexts(), (std::vector<std::u16string>{kStarted, kStarted}));
-    EXPECT_LT(ticks[1], openedAt + 1300'000'000) << "the second start restarted the run's phase";
-    EXPECT_EQ(ui::GetControlText(u"编辑框3"), "2");
+    ASSERT_TRUE(driver->RunUntil([&] { return order.size() >= 2; }, kWaitMs));
     ui::SetTimerPeriod(u"时钟1", 0);
+    ui::SetTimerPeriod(u"时钟__1", 0);
+    EXPECT_EQ(MessageTexts(), (std::vector<std::u16string>{kStarted, kStarted}));
+    EXPECT_EQ(order.front(), u"时钟1") << "the second start restarted the run's phase";
+    EXPECT_EQ(ui::GetControlText(u"编辑框3"), std::to_string(runTicks));  // one a tick, none lost or added
 }
 
 TEST_F(Routines, TheLimitMessageCanOpenOverTheStartMessage) {
@@ -486,8 +516,8 @@ TEST_F(Routines, CountsWrittenAsBytesThatAreNotWholeCharacters) {
     ui::SetControlText(u"编辑框9", std::string(size_t{1} << 20, '\xB1'));
     sim::OnClickTick();
     EXPECT_EQ(ui::GetControlText(u"编辑框3"), "6");
+    EXPECT_EQ(ui::GetControlText(u"编辑框6"), "1");  // the lead byte takes the 9 as its second byte
     EXPECT_EQ(ui::GetControlText(u"编辑框9"), "1");
-    EXPECT_FALSE(ui::GetControlText(u"编辑框6").empty());
 }
 
 }  // namespace

@@ -202,46 +202,72 @@ TEST_F(Services, NegativePeriodStopsTheTimer) {
     ui::SetTimerPeriod(u"时钟1", 30);
     EXPECT_EQ(driver->TimerPeriod(u"时钟1"), 30);
     ui::SetTimerPeriod(u"时钟1", -5);
+    const int64_t stopped = driver->NowNs();
     EXPECT_EQ(driver->TimerPeriod(u"时钟1"), 0);
-    driver->Run(100);
+    // Still running, it would tick 30 ms after the first call; watched until
+    // then and two periods more.
+    RunPast(*driver, stopped + 90 * kMs);
     EXPECT_EQ(ticks, 0);
 }
 
-TEST_F(Services, SettingTheSamePeriodKeepsThePhase) {
-    driver->Build(false);
-    const int64_t start = driver->NowNs();
-    int64_t firstTick = -1;
-    driver->WatchTicks(u"时钟1", [&] {
-        if (firstTick < 0)
-            firstTick = driver->NowNs();
-    });
-    ui::SetTimerPeriod(u"时钟1", 1000);
-    driver->Run(900);
-    const int64_t setAgain = driver->NowNs();
-    // Unchanged: the tick stays due 1000 ms after the first call, about 100 ms
-    // from now; restarted, it would come 1000 ms from now.
-    ui::SetTimerPeriod(u"时钟1", 1000);
-    ASSERT_TRUE(driver->RunUntil([&] { return firstTick >= 0; }, kWaitMs));
-    if (firstTick < setAgain)
-        GTEST_SKIP() << "the machine was too busy: the tick came before the period was set again";
-    EXPECT_GE(firstTick - start, 1000'000'000 - 1'000'000);
-    // Restarted, it could not have come before setAgain + 1000 ms.
-    EXPECT_LT(firstTick, setAgain + 1000'000'000) << "the second call restarted the phase";
-}
+// Set again while it runs, 时钟1 either keeps its phase or starts it anew. A
+// tick of 时钟__1 400 ms into 时钟1's first period sets 时钟1's period
+// again, and sets 时钟__1 going once more as a witness, due halfway between
+// the moment 时钟1 owes its next tick if it kept its phase and the moment it
+// would tick if it started anew. Which of the two ticks first tells which it
+// did: the timers deliver overdue ticks in the order they fell due, so the
+// verdict holds however late a busy machine delivers them.
+struct PhaseCase {
+    const char* what;
+    int32_t again;  // the period set the second time; the first is 1000
+    bool kept;
+};
 
-TEST_F(Services, AnotherPeriodRestartsThePhase) {
-    driver->Build(false);
-    int64_t tick = -1;
-    driver->WatchTicks(u"时钟1", [&] {
-        if (tick < 0)
-            tick = driver->NowNs();
-    });
-    ui::SetTimerPeriod(u"时钟1", 300);
-    driver->Run(200);
-    const int64_t restarted = driver->NowNs();
-    ui::SetTimerPeriod(u"时钟1", 301);
-    ASSERT_TRUE(driver->RunUntil([&] { return tick >= 0; }, kWaitMs));
-    EXPECT_GE(tick - restarted, 301'000'000 - 1'000'000);
+const PhaseCase kPhases[] = {
+    {"the same period keeps the phase", 1000, true},
+    {"another period restarts it", 1001, false},
+    {"a shorter one restarts it too", 999, false},
+};
+
+TEST_F(Services, SettingThePeriodAgainKeepsThePhaseOnlyForTheSamePeriod) {
+    for (const PhaseCase& phase : kPhases) {
+        SCOPED_TRACE(phase.what);
+        driver = ui::testing::MakeDriver();
+        driver->Build(false);
+        int64_t start = 0;
+        int64_t setAgain = -1;
+        int64_t firstTick = -1;  // 时钟1's first, as delivered
+        std::vector<std::u16string> order;  // the timers in the order they ticked after the second call
+        driver->WatchTicks(u"时钟__1", [&] {
+            if (setAgain >= 0) {
+                order.push_back(u"时钟__1");
+                return;
+            }
+            const int64_t now = driver->NowNs();
+            const int64_t keptDue = std::max(start + 1000 * kMs, now);
+            const int64_t restartedDue = now + phase.again * kMs;
+            ui::SetTimerPeriod(u"时钟__1", static_cast<int32_t>(((keptDue + restartedDue) / 2 - now) / kMs));
+            setAgain = driver->NowNs();
+            ui::SetTimerPeriod(u"时钟1", phase.again);
+        });
+        driver->WatchTicks(u"时钟1", [&] {
+            if (firstTick < 0)
+                firstTick = driver->LastTickNs(u"时钟1");
+            if (setAgain >= 0)
+                order.push_back(u"时钟1");
+        });
+        start = driver->NowNs();
+        ui::SetTimerPeriod(u"时钟1", 1000);
+        ui::SetTimerPeriod(u"时钟__1", 400);
+        ASSERT_TRUE(driver->RunUntil([&] { return order.size() >= 2; }, kWaitMs));
+        ui::SetTimerPeriod(u"时钟1", 0);
+        ui::SetTimerPeriod(u"时钟__1", 0);
+        EXPECT_EQ(order.front(), phase.kept ? u"时钟1" : u"时钟__1")
+            << "时钟1 ticked " << (firstTick - setAgain) / kMs << " ms after its period was set again";
+        // Never before it was due: the first period from the first call,
+        // kept, or from the second, restarted.
+        EXPECT_GE(firstTick, (phase.kept ? start + 1000 * kMs : setAgain + phase.again * kMs) - kMs);
+    }
 }
 
 // Each tick's moment as the window delivered it: a stamp taken in the
@@ -263,6 +289,8 @@ TEST_F(Services, ShortPeriodsTickNoFasterThanTenMilliseconds) {
     }
 }
 
+// The moments are the window's, as it delivered the ticks, for the same
+// reason as above.
 TEST_F(Services, ALongRoutineIsFollowedByOneTickNotABurst) {
     driver->Build(false);
     std::vector<int64_t> after;
@@ -273,7 +301,7 @@ TEST_F(Services, ALongRoutineIsFollowedByOneTickNotABurst) {
             driver->Block(55);  // a routine that runs for five periods
             return;
         }
-        after.push_back(driver->NowNs());
+        after.push_back(driver->LastTickNs(u"时钟__1"));
     });
     ui::SetTimerPeriod(u"时钟__1", 10);
     ASSERT_TRUE(driver->RunUntil([&] { return after.size() >= 5; }, kWaitMs));
@@ -293,7 +321,9 @@ TEST_F(Services, ATimerStoppedInItsOwnTickTicksNoMore) {
     });
     ui::SetTimerPeriod(u"时钟__1", 1);
     ASSERT_TRUE(driver->RunUntil([&] { return ticks > 0; }, kWaitMs));
-    driver->Run(100);
+    // Still running, it would tick 10 ms after the first; watched until then
+    // and five periods more.
+    RunPast(*driver, driver->LastTickNs(u"时钟__1") + 60 * kMs);
     EXPECT_EQ(ticks, 1);
 }
 
@@ -318,19 +348,26 @@ TEST_F(Services, TimersTickWhateverIsShown) {
     }
 }
 
+// Closed as its close box closes it, the window delivers no tick to its
+// timers' routines: none to a timer of each page, running when it closed.
 TEST_F(Services, NoTickAfterTheWindowIsClosed) {
     driver->Build(false);
     driver->Show();
-    int ticks = 0;
-    driver->WatchTicks(u"时钟__1", [&] { ++ticks; });
-    driver->WatchTicks(u"时钟1", [&] { ++ticks; });
+    int ticks[2] = {0, 0};
+    driver->WatchTicks(u"时钟__1", [&] { ++ticks[0]; });
+    driver->WatchTicks(u"时钟1", [&] { ++ticks[1]; });
     ui::SetTimerPeriod(u"时钟__1", 10);
     ui::SetTimerPeriod(u"时钟1", 10);
-    ASSERT_TRUE(driver->RunUntil([&] { return ticks >= 4; }, kWaitMs));
+    ASSERT_TRUE(driver->RunUntil([&] { return ticks[0] >= 2 && ticks[1] >= 2; }, kWaitMs));
     driver->Close();
-    const int atClose = ticks;
-    driver->Run(150);
-    EXPECT_EQ(ticks, atClose);
+    const int64_t closed = driver->NowNs();
+    const int atClose[2] = {ticks[0], ticks[1]};
+    ASSERT_FALSE(driver->WindowOpen());
+    // Still running, each would tick within 10 ms of the close; watched for
+    // ten periods.
+    RunPast(*driver, closed + 100 * kMs);
+    EXPECT_EQ(ticks[0], atClose[0]) << "时钟__1 ticked after the close";
+    EXPECT_EQ(ticks[1], atClose[1]) << "时钟1 ticked after the close";
 }
 
 // ------------------------------------------------------------------ message boxes

@@ -1,12 +1,13 @@
 // The window as a screen reader and the desktop meet it, against the front
 // end this program is linked with: the names the controls of page 1 are
-// heard by, and the window's place, size and focus across a minimise.
+// heard by, as the form states them, and the window's place, size and focus
+// across a minimise.
 #include <map>
 #include <string>
 #include <vector>
 
 #include "sim/tests/contract/contract.h"
-#include "ui/form.h"
+#include "ui/testing/written_form.h"
 
 namespace contract {
 namespace {
@@ -14,28 +15,14 @@ namespace {
 class Window : public ContractTest {};
 
 // The controls a screen reader reaches on page 1, as the keyboard does: the
-// focus order, less the list, which lives on page 2.
-std::vector<std::u16string_view> PageOneControls() {
-    std::vector<std::u16string_view> controls;
-    for (std::u16string_view name : ui::FocusOrder()) {
-        if (name != u"超级列表框1")
+// focus order as the form states it, less the list, which lives on page 2.
+std::vector<std::u16string> PageOneControls() {
+    std::vector<std::u16string> controls;
+    for (const std::u16string& name : ui::testing::WrittenFocusOrder()) {
+        if (ui::testing::WrittenPageOf(name) == 1)
             controls.push_back(name);
     }
     return controls;
-}
-
-// What the program calls a control for a screen reader: the form's name for
-// it, or a button's caption.
-std::u16string NameMeantFor(std::u16string_view control) {
-    for (const ui::AccessibleName& accessible : ui::AccessibleNames()) {
-        if (accessible.control == control)
-            return std::u16string(accessible.name);
-    }
-    for (const ui::FormControl& form : ui::FormControls()) {
-        if (form.name == control && form.kind == ui::Kind::Button)
-            return std::u16string(form.text);
-    }
-    return {};
 }
 
 // A name as a screen reader speaks it: a label's closing colon, which
@@ -49,22 +36,22 @@ std::u16string Spoken(std::u16string name) {
 TEST_F(Window, EveryControlOfPageOneIsHeardByANameOfItsOwn) {
     driver->Build(true);
     driver->Show();
-    const std::vector<std::u16string_view> controls = PageOneControls();
+    const std::vector<std::u16string> controls = PageOneControls();
     ASSERT_EQ(controls.size(), 34u);  // 27 grid boxes, 4 combo boxes, 编辑框28 and 2 buttons
-    std::map<std::u16string, std::u16string_view> heard;  // name -> the control heard by it
-    for (std::u16string_view control : controls) {
+    std::map<std::u16string, std::u16string> heard;  // name -> the control heard by it
+    for (const std::u16string& control : controls) {
         SCOPED_TRACE(Describe(control));
         ASSERT_TRUE(driver->Visible(control));
         const std::u16string name = Spoken(driver->AccessibleName(control));
         EXPECT_FALSE(name.empty());
-        EXPECT_EQ(name, NameMeantFor(control)) << Describe(name);
+        EXPECT_EQ(name, ui::testing::WrittenNameOf(control)) << Describe(name);
         const auto [same, added] = heard.emplace(name, control);
         EXPECT_TRUE(added) << "heard as " << Describe(name) << " like " << Describe(same->second);
     }
     // The list, on its own page, by its own name.
     driver->SelectPage(1);
     const std::u16string list = Spoken(driver->AccessibleName(u"超级列表框1"));
-    EXPECT_EQ(list, NameMeantFor(u"超级列表框1")) << Describe(list);
+    EXPECT_EQ(list, u"全国代理IP列表") << Describe(list);
     EXPECT_EQ(heard.count(list), 0u);
 }
 

@@ -18,6 +18,7 @@
 #include "ui/form.h"
 #include "ui/qt/main_window.h"
 #include "ui/testing/waits.h"
+#include "ui/testing/written_form.h"
 
 using namespace ui;
 
@@ -69,16 +70,18 @@ private slots:
     void timersStartStopped();
 };
 
+// Held to the form as written, apart from the table the window is built
+// from: every control the form names is there once, of its kind, in its
+// parent, at its place, with its text, shown or hidden as written; and the
+// window's table holds no control the form does not name.
 void FormTest::everyControlExistsOnceWithItsKindParentAndPlace() {
     MainWindow window;
-    QSet<QString> names;
-    for (const FormControl& control : FormControls()) {
+    window.show();  // where each control shows is decided once the window shows
+    QVERIFY(QTest::qWaitForWindowExposed(&window, ui::testing::kWaitMs));
+    for (const testing::WrittenControl& control : testing::WrittenControls()) {
         const QString name = Q(control.name);
-        QVERIFY2(!names.contains(name), qPrintable(name + " is listed twice"));
-        names.insert(name);
-
         const QList<QObject*> found = window.findChildren<QObject*>(name);
-        QCOMPARE(found.size(), 1);
+        QVERIFY2(found.size() == 1, qPrintable(name + QStringLiteral(" found %1 times").arg(found.size())));
         QObject* object = found.front();
         QCOMPARE(window.Control(control.name), object);
         QVERIFY2(HasKind(object, control.kind), qPrintable(name));
@@ -86,16 +89,36 @@ void FormTest::everyControlExistsOnceWithItsKindParentAndPlace() {
         const QString parentName = control.parent.empty() ? QStringLiteral("MainWindow") : Q(control.parent);
         QCOMPARE(object->parent()->objectName(), parentName);
 
-        if (auto* widget = qobject_cast<QWidget*>(object)) {
-            QCOMPARE(widget->pos(), QPoint(control.place.left, control.place.top));
-            QCOMPARE(widget->height(), control.place.height);
-            if (control.kind == Kind::TransLabel)
-                QVERIFY(widget->width() >= control.place.width);  // widened only to fit its caption
-            else
-                QCOMPARE(widget->width(), control.place.width);
-        }
+        auto* widget = qobject_cast<QWidget*>(object);
+        QCOMPARE(widget != nullptr, control.place.has_value());  // a timer has no place
+        if (!widget)
+            continue;
+        const Rect& place = *control.place;
+        QCOMPARE(widget->pos(), QPoint(place.left, place.top));
+        QCOMPARE(widget->height(), place.height);
+        if (control.kind == Kind::TransLabel)
+            QVERIFY(widget->width() >= place.width);  // widened only to fit its caption
+        else
+            QCOMPARE(widget->width(), place.width);
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            QCOMPARE(label->text(), Q(control.text));
+        if (auto* button = qobject_cast<QPushButton*>(widget))
+            QCOMPARE(button->text(), Q(control.text));
+        if (auto* box = qobject_cast<EditBox*>(widget))
+            QCOMPARE(box->text(), Q(control.text));
+        // The page's controls show with the page: those of page 1 at start,
+        // but the hidden ones never.
+        const bool onFirstPage = testing::WrittenPageOf(control.name) == 1 || control.kind == Kind::Tab;
+        QCOMPARE(widget->isVisible(), onFirstPage && !control.hidden);
+        QCOMPARE(widget->isVisibleTo(widget->parentWidget()), !control.hidden);
     }
-    QCOMPARE(names.size(), 78);
+    for (const FormControl& control : FormControls()) {
+        bool written = false;
+        for (const testing::WrittenControl& other : testing::WrittenControls())
+            written = written || other.name == control.name;
+        QVERIFY2(written, qPrintable(Q(control.name) + " is not a control of the form"));
+    }
+    QCOMPARE(testing::WrittenControls().size(), size_t{78});
 }
 
 void FormTest::windowSettings() {
