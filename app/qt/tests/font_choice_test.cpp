@@ -128,7 +128,7 @@ void FontChoiceTest::initTestCase() {
     (void)QFontDatabase::families();
     for (const QString& family : set->present) {
         if (!QFontDatabase::hasFamily(family))
-            QSKIP(qPrintable(family + " is not installed (scripts/deps.sh test installs fonts-noto-cjk, "
+            QFAIL(qPrintable(family + " is not installed (scripts/deps.sh test installs fonts-noto-cjk, "
                                       "fonts-wqy-microhei and fonts-wqy-zenhei)"));
     }
     for (const QString& family : set->absent)
