@@ -9,8 +9,10 @@ set -euo pipefail
 
 # The program's own needs at run time come with the build: a Simplified
 # Chinese font and the toolkit's Chinese texts. The build renders the icon
-# from its drawing with rsvg-convert.
-build_packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-noto-cjk qt6-translations-l10n librsvg2-bin)
+# from its drawing with rsvg-convert; the program asks fontconfig which fonts
+# are installed.
+build_packages=(cmake ninja-build g++ qt6-base-dev libgl-dev libfontconfig-dev fonts-noto-cjk qt6-translations-l10n
+                librsvg2-bin)
 # The package test checks the Debian package with lintian, its metainfo with
 # appstreamcli and its manual pages with man; the end-to-end tests read the
 # primary selection with xclip and the screen with imagemagick; the screen
