@@ -9,16 +9,21 @@ set -euo pipefail
 
 # The program's own needs at run time come with the build: a Simplified
 # Chinese font and the toolkit's Chinese texts. The build renders the icon
-# from its drawing with rsvg-convert.
-build_packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-noto-cjk qt6-translations-l10n librsvg2-bin)
+# from its drawing with rsvg-convert; the program asks fontconfig which fonts
+# are installed.
+build_packages=(cmake ninja-build g++ qt6-base-dev libgl-dev libfontconfig-dev fonts-noto-cjk qt6-translations-l10n
+                librsvg2-bin)
 # The package test checks the Debian package with lintian, its metainfo with
 # appstreamcli and its manual pages with man; the end-to-end tests read the
 # primary selection with xclip and the screen with imagemagick; the screen
-# reader test listens to Orca speaking through speech-dispatcher and espeak-ng.
+# reader test listens to Orca speaking through speech-dispatcher and espeak-ng;
+# the font test picks the window's font on desktops with Chinese fonts beside
+# Noto and without Noto (WenQuanYi Micro Hei and Zen Hei).
 test_packages=(libgtest-dev xvfb openbox xdotool x11-utils locales dbus at-spi2-core
                python3-pyatspi strace desktop-file-utils clang libclang-rt-14-dev dpkg-dev
                ibus ibus-libpinyin xclip imagemagick lintian appstream man-db
-               orca speech-dispatcher espeak-ng speech-dispatcher-espeak-ng)
+               orca speech-dispatcher espeak-ng speech-dispatcher-espeak-ng
+               fonts-wqy-microhei fonts-wqy-zenhei)
 
 # The Windows program: cross compilers (64-bit and 32-bit), Wine to run it,
 # GoogleTest sources to build for it, a desktop for Wine, screenshots, the
@@ -39,7 +44,9 @@ windows_packages=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine6
 i386_packages=(wine32:i386 libxrender1:i386 libxrandr2:i386 libxi6:i386 libxcursor1:i386 libxinerama1:i386
                libxcomposite1:i386 libxfixes3:i386 libxxf86vm1:i386)
 
-bench_packages=(xvfb openbox xdotool x11-utils python3-xlib)
+# The start-up benchmark counts instructions with callgrind; a screen
+# reader's first questions go through the accessibility bus.
+bench_packages=(xvfb openbox xdotool x11-utils python3-xlib valgrind dbus at-spi2-core python3-pyatspi)
 
 packages=("${build_packages[@]}")
 [ "${1:-build}" = test ] && packages+=("${test_packages[@]}" "${windows_packages[@]}")

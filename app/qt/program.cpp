@@ -12,6 +12,8 @@
 #include <QThreadPool>
 #include <QTranslator>
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -74,29 +76,64 @@ constexpr size_t kFatalErrorReserve = size_t{32} << 20;
     std::_Exit(EXIT_FAILURE);
 }
 
+// Every name an installed font is called by: its own and its others (a font
+// gives itself a name in each language it is named in, and the toolkit's
+// font database knows it by every one of them).
+QStringList NamesOfInstalledFonts() {
+    FcPattern* any = FcPatternCreate();
+    FcObjectSet* properties = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* fonts = FcFontList(nullptr, any, properties);
+    QStringList names;
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        FcChar8* family = nullptr;
+        for (int k = 0; FcPatternGetString(fonts->fonts[i], FC_FAMILY, k, &family) == FcResultMatch; ++k)
+            names << QString::fromUtf8(reinterpret_cast<const char*>(family));
+    }
+    if (fonts)
+        FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(properties);
+    FcPatternDestroy(any);
+    return names;
+}
+
 }  // namespace
 
-void PreferSimplifiedChineseGlyphs() {
+QFont SimplifiedChineseFont(const QFont& desktop) {
     // Font fallback picks Han glyphs by the user's locale, so under a
     // non-Chinese locale the same characters come out in Japanese forms.
     static constexpr const char* kSimplifiedChineseFamilies[] = {
         "Noto Sans CJK SC", "Source Han Sans SC", "Source Han Sans CN", "WenQuanYi Micro Hei",
         "WenQuanYi Zen Hei", "Microsoft YaHei", "PingFang SC", "SimSun",
     };
-    QFont font = QApplication::font();
+    QFont font = desktop;
     const QString primary = QFontInfo(font).family();
     const bool primaryDrawsHan = QFontDatabase::writingSystems(primary).contains(QFontDatabase::SimplifiedChinese);
     QStringList families;
     if (!primaryDrawsHan)
         families << primary;  // Latin text keeps the desktop's font
+    // Asking the font database whether it has a family runs the desktop's
+    // fontconfig rules over the name (about a millisecond a family), since a
+    // rule may give the name to an installed font. Whether a font is called
+    // by the name is known without that, and a rule matters only until the
+    // list holds a Chinese family: the first one draws every Han character
+    // it has.
+    const QStringList installed = NamesOfInstalledFonts();
+    bool holdsChineseFamily = false;
     for (const char* family : kSimplifiedChineseFamilies) {
-        if (QFontDatabase::hasFamily(QLatin1String(family)))
-            families << QLatin1String(family);
+        const QString name = QLatin1String(family);
+        if (installed.contains(name, Qt::CaseInsensitive) || (!holdsChineseFamily && QFontDatabase::hasFamily(name))) {
+            families << name;
+            holdsChineseFamily = true;
+        }
     }
     if (primaryDrawsHan)
         families << primary;
     font.setFamilies(families);
-    QApplication::setFont(font);
+    return font;
+}
+
+void PreferSimplifiedChineseGlyphs() {
+    QApplication::setFont(SimplifiedChineseFont(QApplication::font()));
 }
 
 void SpeakSimplifiedChinese() {

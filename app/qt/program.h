@@ -2,6 +2,8 @@
 // to the program's routines.
 #pragma once
 
+#include <QFont>
+
 namespace ui {
 class MainWindow;
 }
@@ -14,8 +16,13 @@ namespace app {
 // runs through RunRoutine (app/bindings.h).
 void BindRoutines(ui::MainWindow& window);
 
-// Makes Han characters take their Simplified Chinese forms whatever the
-// user's locale, where a font with those forms is installed.
+// The desktop's font given the Simplified Chinese families that are
+// installed, in the program's order of preference: Latin text keeps the
+// desktop's font, and Han characters take their Simplified Chinese forms
+// whatever the user's locale. The desktop's font alone where none is.
+[[nodiscard]] QFont SimplifiedChineseFont(const QFont& desktop);
+
+// Makes the application's font SimplifiedChineseFont of the desktop's.
 void PreferSimplifiedChineseGlyphs();
 
 // Makes the toolkit's own texts (the edit boxes' and the scroll bars' context

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -206,7 +207,7 @@ public:
     int childCount() const override { return 2; }
     QAccessibleInterface* child(int index) const override {
         if (index == 0)
-            return QAccessible::queryAccessibleInterface(Combo()->view());
+            return QAccessible::queryAccessibleInterface(Combo()->List());
         if (index == 1)
             return QAccessible::queryAccessibleInterface(Combo()->Field());
         return nullptr;
@@ -214,7 +215,7 @@ public:
     int indexOfChild(const QAccessibleInterface* child) const override {
         if (!child)
             return -1;
-        if (child->object() == Combo()->view())
+        if (child->object() == Combo()->List())
             return 0;
         return child->object() == Combo()->Field() ? 1 : -1;
     }
@@ -251,7 +252,7 @@ public:
     void doAction(const QString& action) override {
         if (action != showMenuAction() && action != pressAction())
             return;
-        if (Combo()->view()->isVisible())
+        if (Combo()->ListShown())
             Combo()->hidePopup();
         else
             Combo()->showPopup();
@@ -266,6 +267,14 @@ QAccessibleInterface* CreateInterface(const QString& className, QObject* object)
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget)
         return nullptr;
+    // A drop-down's list is made when assistive technology first asks the
+    // combo box for it; it is set up (its lines, picking by selection) before
+    // the first question about the list itself.
+    if (qobject_cast<QAbstractItemView*>(widget) && widget->parentWidget()) {
+        // The list sits in the drop-down's pop-up window, a child of the combo box.
+        if (auto* dropDown = qobject_cast<DropDown*>(widget->parentWidget()->parentWidget()))
+            dropDown->List();
+    }
     if (className == QLatin1String("ui::MainWindow"))
         return new QAccessibleWidget(widget, QAccessible::Window);
     if (className == QLatin1String("ui::TabPage"))
@@ -277,6 +286,20 @@ QAccessibleInterface* CreateInterface(const QString& className, QObject* object)
     return nullptr;
 }
 
+// When assistive technology comes on after the window was built, the
+// drop-downs' lists are made then, before a screen reader's first question.
+class ListMaker : public QAccessible::ActivationObserver {
+public:
+    void accessibilityActiveChanged(bool active) override {
+        if (!active)
+            return;
+        for (QWidget* widget : QApplication::allWidgets()) {
+            if (auto* dropDown = qobject_cast<DropDown*>(widget))
+                dropDown->List();
+        }
+    }
+};
+
 }  // namespace
 
 void InstallAccessibility() {
@@ -285,6 +308,8 @@ void InstallAccessibility() {
         return;
     installed = true;
     QAccessible::installFactory(CreateInterface);
+    static ListMaker listMaker;
+    QAccessible::installActivationObserver(&listMaker);
 }
 
 void SettleAccessibilityBridge() {

@@ -1,6 +1,9 @@
 #include "ui/qt/controls.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -40,6 +43,26 @@ std::string Label::Bytes() const {
 void Label::SetBytes(std::string bytes) {
     setText(DecodeText(bytes));
     written_.Record(std::move(bytes), text());
+}
+
+int Label::CaptionWidth() const {
+    Q_ASSERT(textFormat() == Qt::PlainText && !wordWrap() && !text().contains(u'&'));
+    // The toolkit's label measures a caption in a box 2000 pixels wide, with
+    // its margins, its indent (or half an x on each side when it has a frame
+    // and no indent) and its centring left out.
+    const QFontMetrics metrics = fontMetrics();
+    const QMargins margins = contentsMargins();
+    int extra = 2 * margin() + margins.left() + margins.right();
+    const Qt::Alignment align =
+        QStyle::visualAlignment(text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight, alignment());
+    int indentation = indent();
+    if (indentation < 0 && frameWidth())
+        indentation = metrics.horizontalAdvance(u'x') - 2 * margin();
+    if (indentation > 0 && (align & (Qt::AlignLeft | Qt::AlignRight)))
+        extra += indentation;
+    const int flags = static_cast<int>(align & ~(Qt::AlignVCenter | Qt::AlignHCenter)) | Qt::TextExpandTabs;
+    const int width = metrics.boundingRect(0, 0, 2000 - extra, 2000, flags, text()).width() + extra;
+    return std::max(width, minimumWidth());
 }
 
 // ---------------------------------------------------------------- MultiLineEditBox
@@ -297,7 +320,74 @@ void PageTabs::resizeEvent(QResizeEvent* event) {
     bar_->setGeometry(0, 0, std::min(width(), barSize.width()), barSize.height());
 }
 
-// ---------------------------------------------------------------- EditableComboBox
+// ---------------------------------------------------------------- DropDown
+
+namespace {
+
+// List lines one pixel taller than the toolkit's default.
+class DropDownLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(0, 1);
+    }
+};
+
+}  // namespace
+
+DropDown::DropDown(QWidget* parent) : QComboBox(parent) {
+    // A screen reader reads the lists when it meets the window: with
+    // assistive technology on, they are made with the window, as the
+    // toolkit's combo boxes make theirs (InstallAccessibility makes them
+    // when it comes on later).
+    if (QAccessible::isActive())
+        List();
+}
+
+QAbstractItemView* DropDown::List() {
+    if (list_)
+        return list_;
+    list_ = view();
+    setItemDelegate(new DropDownLineDelegate(this));
+    connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected) {
+                if (list_->isVisible() || selected.indexes().isEmpty())
+                    return;
+                setCurrentIndex(selected.indexes().front().row());
+            });
+    if (listFilter_)
+        list_->installEventFilter(listFilter_);
+    return list_;
+}
+
+bool DropDown::ListShown() const {
+    return list_ && list_->isVisible();
+}
+
+int DropDown::LineHeight() const {
+    // The delegate answers without a view: the line of a default option.
+    return DropDownLineDelegate().sizeHint(QStyleOptionViewItem(), model()->index(0, 0)).height();
+}
+
+void DropDown::SetListFilter(QObject* filter) {
+    listFilter_ = filter;
+    if (list_)
+        list_->installEventFilter(filter);
+}
+
+void DropDown::showPopup() {
+    List();
+    QComboBox::showPopup();
+}
+
+bool DropDown::event(QEvent* event) {
+    if (event->type() == QEvent::Enter)
+        List();
+    return QComboBox::event(event);
+}
+
+// ---------------------------------------------------------------- PickList
 
 void PickList::paintEvent(QPaintEvent*) {
     // As the toolkit's combo box paints itself, the caption drawn as its
@@ -316,7 +406,9 @@ void PickList::paintEvent(QPaintEvent*) {
                           option.palette, isEnabled(), option.currentText);
 }
 
-EditableComboBox::EditableComboBox(QWidget* parent) : QComboBox(parent), field_(new EditBox(QString(), this)) {
+// ---------------------------------------------------------------- EditableComboBox
+
+EditableComboBox::EditableComboBox(QWidget* parent) : DropDown(parent), field_(new EditBox(QString(), this)) {
     field_->setFrame(false);  // the combo box draws the frame around it
     field_->setFocusProxy(this);
     setFocusPolicy(Qt::StrongFocus);
@@ -350,7 +442,7 @@ bool EditableComboBox::event(QEvent* event) {
     default:
         break;
     }
-    return QComboBox::event(event);
+    return DropDown::event(event);
 }
 
 void EditableComboBox::keyPressEvent(QKeyEvent* event) {

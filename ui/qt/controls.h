@@ -20,6 +20,7 @@
 
 #include "ui/written_text.h"
 
+class QAbstractItemView;
 class QStackedWidget;
 class QTabBar;
 
@@ -72,26 +73,64 @@ public:
 
     [[nodiscard]] std::string Bytes() const;
     void SetBytes(std::string bytes);
+    // The width of the one-line plain caption, as sizeHint() gives it, which
+    // lays the text out three times (for the width, for the height of one
+    // line and for the narrowest width).
+    [[nodiscard]] int CaptionWidth() const;
 
 private:
     WrittenText<QString> written_;
+};
+
+class EditBox;
+
+// A drop-down combo box whose list is made the first time it is needed, not
+// with the control: the list's window, its view and its lines' delegate cost
+// more to make than the rest of the combo box, and most drop-downs are never
+// opened. The list is made when the pointer first comes over the combo box
+// (well before a click opens it), when it is asked to drop down (by a key or
+// a program), and with the window while assistive technology is on. Each
+// line of the list is one pixel taller than the toolkit's default. Picking an
+// item by selecting it in the closed list, as assistive technology does,
+// makes it current, as a click in the open list does.
+class DropDown : public QComboBox {
+    Q_OBJECT
+
+public:
+    explicit DropDown(QWidget* parent);
+
+    // The list, made now if it was not yet.
+    QAbstractItemView* List();
+    // Whether the list is dropped down. Never makes it.
+    [[nodiscard]] bool ListShown() const;
+    // The height of one line of the list. Never makes it.
+    [[nodiscard]] int LineHeight() const;
+    // An event filter for the list, installed on it when it is made.
+    void SetListFilter(QObject* filter);
+
+    void showPopup() override;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    QAbstractItemView* list_ = nullptr;
+    QObject* listFilter_ = nullptr;
 };
 
 // A drop-down list the user can only pick from. Its caption runs from the
 // frame to the arrow: the style's own field, a few pixels narrower, cuts
 // the last character of a caption that fills the box ("一词一换" at the
 // default font), where Windows shows it whole.
-class PickList : public QComboBox {
+class PickList : public DropDown {
     Q_OBJECT
 
 public:
-    using QComboBox::QComboBox;
+    using DropDown::DropDown;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
-
-class EditBox;
 
 // A drop-down combo box with an editable field. The field is the form's own
 // edit box, so that it stays as quick as the boxes whatever it holds; the
@@ -100,7 +139,7 @@ class EditBox;
 // toolkit's own editable combo box, the combo box holds the focus and hands
 // the field its keys, input method and focus changes, so that assistive
 // technology meets one control, named once.
-class EditableComboBox : public QComboBox {
+class EditableComboBox : public DropDown {
     Q_OBJECT
 
 public:

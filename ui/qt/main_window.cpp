@@ -1,6 +1,5 @@
 #include "ui/qt/main_window.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -8,15 +7,13 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyleOptionViewItem>
-#include <QStyledItemDelegate>
 #include <QTabBar>
 
 #include <algorithm>
+#include <vector>
 
 #include "ui/qt/accessibility.h"
 #include "ui/qt/controls.h"
@@ -39,34 +36,14 @@ QRect ToQRect(const Rect& place) {
     return QRect(place.left, place.top, place.width, place.height);
 }
 
-// Combo box list lines one pixel taller than the toolkit's default.
-class ComboItemDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        return QStyledItemDelegate::sizeHint(option, index) + QSize(0, 1);
-    }
-};
-
 QComboBox* CreateComboBox(const FormControl& control, QWidget* parent, bool editable) {
-    QComboBox* combo = editable ? static_cast<QComboBox*>(new EditableComboBox(parent)) : new PickList(parent);
-    combo->setItemDelegate(new ComboItemDelegate(combo));
+    DropDown* combo = editable ? static_cast<DropDown*>(new EditableComboBox(parent)) : new PickList(parent);
     combo->setInsertPolicy(QComboBox::NoInsert);
     for (std::u16string_view item : control.items)
         combo->addItem(ToQString(item));  // blank items are real entries too
     // Dropped down, the control reaches 160 pixels in all: the list shows as
     // many lines as fit below the field.
-    const int lineHeight = combo->itemDelegate()->sizeHint(QStyleOptionViewItem(), combo->model()->index(0, 0)).height();
-    combo->setMaxVisibleItems(DropDownLines(control.place.height, lineHeight));
-    // Assistive technology picks an item by selecting it in the closed
-    // drop-down's list; make that pick the item, as a click in the open list does.
-    QObject::connect(combo->view()->selectionModel(), &QItemSelectionModel::selectionChanged, combo,
-                     [combo](const QItemSelection& selected) {
-                         if (combo->view()->isVisible() || selected.indexes().isEmpty())
-                             return;
-                         combo->setCurrentIndex(selected.indexes().front().row());
-                     });
+    combo->setMaxVisibleItems(DropDownLines(control.place.height, combo->LineHeight()));
     if (auto* field = qobject_cast<EditableComboBox*>(combo)) {
         combo->setCurrentIndex(-1);
         field->Field()->setText(ToQString(control.text));
@@ -77,9 +54,9 @@ QComboBox* CreateComboBox(const FormControl& control, QWidget* parent, bool edit
 }
 
 Label* CreateLabel(const FormControl& control, QWidget* parent, bool transparent) {
-    auto* label = new Label(ToQString(control.text), parent);
+    auto* label = new Label(parent);
     label->setTextFormat(Qt::PlainText);  // captions are texts, never markup
-    label->setWordWrap(false);
+    label->setText(ToQString(control.text));
     if (transparent)
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return label;
@@ -111,7 +88,12 @@ MainWindow::MainWindow()
 
     // Captions repeat from row to row: the width a caption needs is measured
     // once for each text and font, not once for each label.
-    QHash<QString, int> captionWidths;
+    struct Measured {
+        QString text;
+        QFont font;
+        int width;
+    };
+    std::vector<Measured> captionWidths;
     for (const FormControl& control : FormControls()) {
         QObject* parentObject = control.parent.empty() ? this : Control(control.parent);
         auto* parent = qobject_cast<QWidget*>(parentObject);
@@ -125,11 +107,13 @@ MainWindow::MainWindow()
         if (auto* widget = qobject_cast<QWidget*>(object)) {
             QRect place = ToQRect(control.place);
             if (control.kind == Kind::TransLabel) {  // a caption wider than its box widens the box
-                const QString key = static_cast<QLabel*>(widget)->text() + QChar(u'\n') + widget->font().key();
-                auto width = captionWidths.constFind(key);
-                if (width == captionWidths.cend())
-                    width = captionWidths.insert(key, widget->sizeHint().width());
-                place.setWidth(std::max(place.width(), *width));
+                auto* label = static_cast<Label*>(widget);
+                auto measured = std::find_if(captionWidths.begin(), captionWidths.end(), [label](const Measured& m) {
+                    return m.text == label->text() && m.font == label->font();
+                });
+                if (measured == captionWidths.end())
+                    measured = captionWidths.insert(measured, {label->text(), label->font(), label->CaptionWidth()});
+                place.setWidth(std::max(place.width(), measured->width));
             }
             widget->setGeometry(place);
             if (control.hidden)
@@ -160,8 +144,8 @@ MainWindow::MainWindow()
             widget->installEventFilter(this);
     }
     // An open drop-down's list has the keys in a window of its own.
-    for (QComboBox* combo : findChildren<QComboBox*>())
-        combo->view()->installEventFilter(this);
+    for (DropDown* combo : findChildren<DropDown*>())
+        combo->SetListFilter(this);
 
     g_instance = this;
 }
@@ -271,8 +255,8 @@ KeyContext MainWindow::FocusContext() const {
     KeyContext context;
     if (QWidget* focused = FocusedControl()) {
         context.focused = *kinds_.value(focused);
-        if (auto* combo = qobject_cast<QComboBox*>(focused))
-            context.dropDownOpen = combo->view()->isVisible();
+        if (auto* combo = qobject_cast<DropDown*>(focused))
+            context.dropDownOpen = combo->ListShown();
     }
     return context;
 }

@@ -311,10 +311,12 @@ NativeControl::Styles PickList::KindStyles() const {
 
 bool PickList::SetUp(const ControlSite& site) {
     ComboBox::SetUp(site);
-    const std::wstring picked = Wide(Form().text);
-    const LRESULT index = SendMessageW(Hwnd(), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                       reinterpret_cast<LPARAM>(picked.c_str()));
-    SendMessageW(Hwnd(), CB_SETCURSEL, index == CB_ERR ? 0 : static_cast<WPARAM>(index), 0);
+    // The item shown at start, found in the form: asking the control to find
+    // it compares texts by the locale's rules, which loads the system's
+    // sorting tables (about 130 KB of working set under Wine).
+    const auto& items = Form().items;
+    const auto picked = std::find(items.begin(), items.end(), Form().text);
+    SendMessageW(Hwnd(), CB_SETCURSEL, picked == items.end() ? 0 : static_cast<WPARAM>(picked - items.begin()), 0);
     return true;
 }
 

@@ -1,14 +1,13 @@
 #include "ui/win32/form_timer.h"
 
-#include <mmsystem.h>
-
 #include "values/text.h"
 
 namespace ui::win32 {
 
 namespace {
 
-constexpr UINT kFineTimerResolutionMs = 1;
+// The finest clock, in the system's units of 100 ns: a millisecond.
+constexpr ULONG kFineTimerResolution = 10'000;
 // Timers at or below this interval ask the system for its finest clock while
 // they run: Windows ticks in steps of 15.6 ms otherwise.
 constexpr int32_t kFineTimerIntervalMs = 50;
@@ -23,6 +22,19 @@ constexpr int64_t kLongestHoldNs = 4'000'000;
 
 // How many timers of the program ask for the finest clock now.
 int g_fineTimers = 0;
+
+// Asks the system for its finest clock, or gives the request back. This is
+// what timeBeginPeriod and timeEndPeriod do; asked of ntdll directly, it
+// spares the process winmm.dll and msacm32.dll, which winmm brings along
+// (about 380 KB of working set under Wine).
+void AskFinestClock(bool fine) {
+    using SetTimerResolution = LONG(NTAPI*)(ULONG, BOOLEAN, PULONG);
+    static const auto set = reinterpret_cast<SetTimerResolution>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtSetTimerResolution")));
+    ULONG current = 0;
+    if (set)
+        set(kFineTimerResolution, fine ? TRUE : FALSE, &current);
+}
 
 DWORD DelayMs(int64_t dueNs, int64_t nowNs) {
     const int64_t wait = dueNs - kLeadNs - nowNs;
@@ -161,9 +173,9 @@ void FormTimer::UpdateResolution() {
     fineResolution_ = fine;
     g_fineTimers += fine ? 1 : -1;
     if (fine && g_fineTimers == 1)
-        timeBeginPeriod(kFineTimerResolutionMs);
+        AskFinestClock(true);
     else if (!fine && g_fineTimers == 0)
-        timeEndPeriod(kFineTimerResolutionMs);
+        AskFinestClock(false);
 }
 
 // ---------------------------------------------------------------- FormTimers

@@ -2,6 +2,7 @@
 // what it shows when the window opens. The pages on screen and the keys are
 // the contract suite's, run against both programs.
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -243,7 +244,11 @@ void FormTest::comboBoxes() {
 
     // Selecting an entry of the closed drop-down, as a screen reader does, picks it.
     auto* systems = window.findChild<QComboBox*>(QStringLiteral(u"组合框1"));
-    systems->view()->selectionModel()->select(systems->model()->index(2, 0), QItemSelectionModel::ClearAndSelect);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(systems)->child(0);
+    QVERIFY(list);
+    qobject_cast<QAbstractItemView*>(list->object())
+        ->selectionModel()
+        ->select(systems->model()->index(2, 0), QItemSelectionModel::ClearAndSelect);
     QCOMPARE(systems->currentText(), QStringLiteral("win8"));
 }
 
