@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
 # Benchmarks against a bare Qt window and one with a Chinese label, on Xvfb
-# with openbox. Prints figures;
-# never fails on a slow machine. Builds in build-bench, or in BENCH_BUILD_DIR.
+# with openbox. Prints figures; never fails on a slow machine. Builds the
+# release preset (build-release/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${BENCH_BUILD_DIR:-build-bench}
 scripts/deps.sh bench
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQORVANE_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target qorvane-seo bench_bare_window bench_text_window bench_timers bench_edit_box
-build=$(cd "$build" && pwd)
+cmake --preset release >/dev/null
+cmake --build --preset release --target qorvane-seo bench_bare_window bench_text_window bench_timers bench_edit_box
+build=$PWD/build-release
 PROGRAM=$build/app/qt/qorvane-seo
 # The desktop's fonts: Noto CJK and DejaVu alone, whatever else is installed.
 export FONTCONFIG_FILE=$PWD/bench/fonts.conf

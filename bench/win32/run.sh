@@ -17,7 +17,7 @@ start_wine_session "$BUILD_DIR/wine-prefix"
 # The Linux program's loading run on the same desktop, to print beside the
 # Windows one, when its benchmark is built (bench/run.sh or the test build).
 LINUX_LOADING_MS=
-for timers in "${BENCH_BUILD_DIR:-build-bench}/bench/bench_timers" build/bench/bench_timers; do
+for timers in build-release/bench/bench_timers build/bench/bench_timers; do
     [ -x "$timers" ] || continue
     LINUX_LOADING_MS=$("$timers" 9 | sed -n 's/^loading run: window shown to list filled, median \([0-9.]*\) ms.*/\1/p')
     break
