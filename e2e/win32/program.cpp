@@ -453,14 +453,20 @@ std::string Program::Describe(HWND hwnd) const {
 
 std::string Program::DescribeInput() const {
     const GUITHREADINFO input = Input();
-    return "active: " + Describe(input.hwndActive) + ", focus: " + Describe(input.hwndFocus);
+    return "active: " + Describe(input.hwndActive) + ", focus: " + Describe(input.hwndFocus)
+           + ", foreground: " + Describe(GetForegroundWindow());
 }
 
+// The keyboard is back where a user's next key goes: the window active in
+// the program, the focus on the control, and the window the system's
+// foreground, which keys typed (and SendInput) reach. Under Wine the
+// foreground follows the window manager's focus, which may settle after the
+// program has made its window active again.
 void Program::ExpectFocus(HWND active, HWND focus, const std::string& what) const {
     const std::string before = DescribeInput();
     const bool came = WaitFor([&] {
         const GUITHREADINFO input = Input();
-        return input.hwndActive == active && input.hwndFocus == focus;
+        return input.hwndActive == active && input.hwndFocus == focus && GetForegroundWindow() == active;
     }, what);
     EXPECT_TRUE(came) << what << " (at first " << before << "; in the end " << DescribeInput() << ")";
 }
