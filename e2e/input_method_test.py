@@ -13,23 +13,47 @@ from atspi_support import (COLD_START, WAIT, by_role_and_name, check, click, fin
 program, frame = main_frame()
 
 
+# Columns of the screen looked at after a box's text: two characters being
+# composed and the caret after them.
+LOOK_WIDTH = 40
+CARET_COLUMNS = 2
+
+
 def after_the_text(box):
     """What the screen shows of a box just after its text, where what is being
-    composed is drawn: clear of the caret, whose blink changes nothing here."""
+    composed is drawn: clear of the caret at the end of the text, whose blink
+    changes nothing here until a composition starts."""
     x, y, w, h = box.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     text = box.queryText()
     end = x + 3
     if text.characterCount:
         cx, _, cw, _ = text.getCharacterExtents(text.characterCount - 1, pyatspi.DESKTOP_COORDS)
         end = cx + cw
-    return subprocess.run(["import", "-window", "root", "-crop", f"30x{h - 8}+{end + 6}+{y + 4}", "rgb:-"],
+    return subprocess.run(["import", "-window", "root", "-crop", f"{LOOK_WIDTH}x{h - 8}+{end + 6}+{y + 4}", "rgb:-"],
                           capture_output=True, check=True).stdout
+
+
+def columns_that_differ(look, other):
+    return len({i // 3 % LOOK_WIDTH for i in range(0, len(look), 3) if look[i:i + 3] != other[i:i + 3]})
 
 
 def composing(box, before):
     """Whether what is being composed shows after the box's text: the box
     reads as before, and the screen after its text has changed."""
     return text_of(box) == before[0] and after_the_text(box) != before[1]
+
+
+def compose(box, keys):
+    """Types keys one by one, each once the composition shows the one before,
+    as a user who watches it grow. The input method answers keys in its own
+    time: a click made before it has answered them all finds part of the word
+    composed ("n" is 年). The caret blinks inside a composition, so a key has
+    shown when more columns change than two carets cover."""
+    def shows(key):
+        look = after_the_text(box)
+        xdotool("key", key)
+        return wait_for(lambda: columns_that_differ(after_the_text(box), look) > 2 * CARET_COLUMNS, WAIT)
+    return all(shows(key) for key in keys)
 
 
 keyword = by_role_and_name(frame, "text", "第1行 关键词")[0]
@@ -73,9 +97,8 @@ click(title)
 check(wait_for(lambda: title.getState().contains(pyatspi.STATE_FOCUSED), WAIT), "the title box has the focus")
 xdotool("key", "End")
 check(wait_for(lambda: title.queryText().caretOffset == 6, WAIT), "the caret at the end")
-before = (text_of(title), after_the_text(title))
-xdotool("type", "--delay", "60", "nihao")
-check(wait_for(lambda: composing(title, before), WAIT), f"the composition shows after abcdef ({text_of(title)!r})")
+check(compose(title, "nihao") and text_of(title) == "abcdef",
+      f"nihao shows a key at a time as a composition after abcdef ({text_of(title)!r})")
 x, y, w, h = title.queryText().getCharacterExtents(0, pyatspi.DESKTOP_COORDS)
 xdotool("mousemove", str(x + 1), str(y + h // 2), "click", "1")
 check(wait_for(lambda: text_of(title) == "abcdef你好", WAIT), f"the click commits it where it was typed ({text_of(title)!r})")
