@@ -44,11 +44,9 @@ int PreviousPosition(const QString& text, int position, QTextLayout::CursorMode 
 // either of which can decide the direction of a text it is part of.
 bool DecidesDirection(QStringView text) {
     for (qsizetype at = 0; at < text.size(); ++at) {
-        char32_t code = text[at].unicode();
-        if (text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate()) {
-            code = QChar::surrogateToUcs4(text[at], text[at + 1]);
+        const char32_t code = CodePointAt(text, at);
+        if (QChar::requiresSurrogates(code))
             ++at;
-        }
         switch (QChar::direction(code)) {
         case QChar::DirL:
         case QChar::DirR:
@@ -98,6 +96,13 @@ std::pair<int, int> SpanAround(const QString& text, int position, int before, in
     return {from, to};
 }
 
+char32_t CodePointAt(QStringView text, qsizetype position) {
+    const QChar unit = text.at(position);
+    if (unit.isHighSurrogate() && position + 1 < text.size() && text.at(position + 1).isLowSurrogate())
+        return QChar::surrogateToUcs4(unit, text.at(position + 1));
+    return unit.isSurrogate() ? char32_t{QChar::ReplacementCharacter} : unit.unicode();
+}
+
 QString DesktopClipboard::text(QClipboard::Mode mode) const {
     return QGuiApplication::clipboard()->text(mode);
 }
@@ -128,9 +133,7 @@ bool LineEditing::isRightToLeft() const {
         rightToLeft_ = false;
         int isolates = 0;
         for (int at = 0; at < size();) {
-            const char32_t code = text_.at(at).isHighSurrogate() && at + 1 < size()
-                                      ? QChar::surrogateToUcs4(text_.at(at), text_.at(at + 1))
-                                      : text_.at(at).unicode();
+            const char32_t code = CodePointAt(text_, at);
             const QChar::Direction direction = QChar::direction(code);
             if (direction == QChar::DirRLI || direction == QChar::DirLRI || direction == QChar::DirFSI) {
                 ++isolates;
@@ -142,7 +145,7 @@ bool LineEditing::isRightToLeft() const {
                 rightToLeft_ = direction != QChar::DirL;
                 break;
             }
-            at += code > 0xFFFF ? 2 : 1;
+            at += QChar::requiresSurrogates(code) ? 2 : 1;
         }
     }
     return rightToLeft_;

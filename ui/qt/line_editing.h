@@ -32,6 +32,10 @@ namespace ui {
 // pair: the text looked at around a position.
 [[nodiscard]] std::pair<int, int> SpanAround(const QString& text, int position, int before, int after);
 
+// The code point that starts at `position` of `text`: a surrogate pair's, the
+// code unit's own, or U+FFFD for half a pair alone, as the toolkit reads text.
+[[nodiscard]] char32_t CodePointAt(QStringView text, qsizetype position);
+
 // One change of the text: `removed` taken out at `position`, then `inserted`
 // put in its place.
 struct TextChange {

@@ -138,10 +138,7 @@ bool LineView::isStretchEdge(int position) const {
         const QChar::JoiningType type = QChar::joiningType(code);
         return type != QChar::Joining_None && type != QChar::Joining_Transparent;
     };
-    const char32_t next = text.at(position).isHighSurrogate() && position + 1 < size
-                              ? QChar::surrogateToUcs4(text.at(position), text.at(position + 1))
-                              : text.at(position).unicode();
-    if (joins(CodePointBefore(text, position).first) && joins(next))
+    if (joins(CodePointBefore(text, position).first) && joins(CodePointAt(text, position)))
         return false;
     // Inside a run against the way the text reads? Its direction is that of
     // the nearest character before the position that has one: in a text

@@ -498,6 +498,12 @@ void LineKeysTest::whereTheTextsDirectionIsDecided() {
     QVERIFY(!line.editing.isRightToLeft());
     QVERIFY(line.press(u"ש"_qs).isEmpty());
     QVERIFY(line.editing.isRightToLeft());
+    // A high surrogate alone is a character of no direction, not the start
+    // of a pair with the letter after it.
+    const QString lone = QString(QChar(0xDBFF)) + kHebrew;
+    QVERIFY(lone.isRightToLeft());
+    Line alone(lone, 0, 0);
+    QVERIFY(alone.editing.isRightToLeft());
 }
 
 QTEST_MAIN(LineKeysTest)
