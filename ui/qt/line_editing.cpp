@@ -354,12 +354,7 @@ LineChange LineEditing::setText(const QString& text, int cursor) {
 }
 
 LineChange LineEditing::append(const QString& text) {
-    begin();
-    composition_ = {};
-    replaceText(size(), size(), text);
-    cursor_ = anchor_ = size();
-    clearHistory();
-    return end();
+    return setSpan(size(), size(), text);
 }
 
 LineChange LineEditing::setSpan(int start, int end, const QString& text) {
