@@ -15,6 +15,11 @@ Modifiers HeldModifiers() {
            | (GetKeyState(VK_MENU) < 0 ? kAlt : 0u);
 }
 
+// Whether a window is there to take the focus: neither gone, hidden nor disabled.
+bool CanTakeFocus(HWND hwnd) {
+    return hwnd && IsWindow(hwnd) && IsWindowVisible(hwnd) && IsWindowEnabled(hwnd);
+}
+
 }  // namespace
 
 Keyboard::~Keyboard() {
@@ -57,9 +62,7 @@ bool Keyboard::AllowFocus(HWND gaining) {
 
 // A control since hidden (its page left) leaves the focus with the window.
 void Keyboard::RestoreFocus() {
-    HWND target = lastFocus_ && IsWindow(lastFocus_) && IsWindowVisible(lastFocus_) && IsWindowEnabled(lastFocus_)
-                      ? lastFocus_
-                      : nullptr;
+    HWND target = CanTakeFocus(lastFocus_) ? lastFocus_ : nullptr;
     if (!target && !lastFocus_) {
         HWND first = controls_.Hwnd(FocusOrder().front());
         target = first && IsWindowVisible(first) ? first : nullptr;
@@ -71,14 +74,13 @@ void Keyboard::RestoreFocus() {
 }
 
 void Keyboard::ReturnKeyboard(HWND active, HWND focus) {
-    if (!active || !IsWindow(active) || !IsWindowVisible(active) || !IsWindowEnabled(active))
+    if (!CanTakeFocus(active))
         return;
     if (GetActiveWindow() != active || GetForegroundWindow() != active)
         SetForegroundWindow(active);
     if (GetActiveWindow() != active)
         SetActiveWindow(active);
-    if (focus && GetFocus() != focus && IsWindow(focus) && (focus == active || IsChild(active, focus))
-        && IsWindowVisible(focus) && IsWindowEnabled(focus))
+    if (CanTakeFocus(focus) && GetFocus() != focus && (focus == active || IsChild(active, focus)))
         SetFocus(focus);
 }
 
