@@ -127,8 +127,15 @@ desktop_start_accessibility_bus() {
     export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
 }
 
+# Asked only once the launcher started above owns the bus's name: a question
+# to the name before that has the session bus start a launcher of its own,
+# in the session's first environment, whose bus is ~/.cache/at-spi/bus for
+# every session of the machine at once, so that one session's end takes
+# another's bus away.
 accessibility_bus_runs() {
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress | grep -q unix:
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus | grep -q 'boolean true' &&
+        dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress | grep -q unix:
 }
 
 # Ends a helper: asked, then, if it has not ended within the bound, made to.
